@@ -1,0 +1,6 @@
+# OCCT is linked only by the kernel stand-in and the test bridge, always PRIVATE, headers as SYSTEM.
+find_package(OpenCASCADE REQUIRED CONFIG)
+add_library(xtorv_occt INTERFACE)
+target_include_directories(xtorv_occt SYSTEM INTERFACE ${OpenCASCADE_INCLUDE_DIR})
+target_link_libraries(xtorv_occt INTERFACE
+  TKernel TKMath TKG2d TKG3d TKGeomBase TKBRep TKGeomAlgo TKTopAlgo TKPrim TKBO TKShHealing TKMesh)

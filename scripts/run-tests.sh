@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Builds everything twice (warnings as errors; once plain, once with the address and
+# undefined-behaviour sanitizers) and runs every test in both builds.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+"$root/scripts/setup.sh"
+jobs="$(nproc)"
+for variant in release asan; do
+  build="$root/build/$variant"
+  flags=(-DXTORV_WERROR=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo)
+  [ "$variant" = asan ] && flags+=(-DXTORV_SANITIZE=ON -DXTORV_BUILD_BENCH=OFF)
+  echo "== $variant build"
+  cmake -S "$root" -B "$build" "${flags[@]}" > "$build.configure.log" 2>&1 || { cat "$build.configure.log"; exit 1; }
+  cmake --build "$build" -j "$jobs"
+  echo "== $variant tests"
+  (cd "$build" && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j "$jobs")
+done
