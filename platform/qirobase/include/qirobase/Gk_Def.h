@@ -7,6 +7,7 @@ struct QIROBASE_EXPORT Gk_Def {
   static const double FuzzKnot;  // knot values and parameters
   static const double FuzzPos;   // positions, in model units
   static const double FuzzSnap;  // snapping of points onto geometry
+  static const double QIROPI;
 };
 
 QIROBASE_EXPORT extern const double QIROResabs;  // the framework's positional resolution

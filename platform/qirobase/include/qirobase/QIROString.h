@@ -13,6 +13,7 @@ public:
 
   // 0 when equal, negative or positive as strcmp orders the texts.
   int compareTo(const QIROString& other) const;
+  bool equals(const QIROString& other) const { return text_ == other.text_; }
   bool IsEmpty() const { return text_.empty(); }
   int Length() const { return static_cast<int>(text_.size()); }
   const char* c_str() const { return text_.c_str(); }

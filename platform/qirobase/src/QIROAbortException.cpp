@@ -1,0 +1,5 @@
+#include "qirobase/QIROAbortException.h"
+
+QIROAbortException::QIROAbortException() = default;
+
+const char* QIROAbortException::GetText() const { return "translation aborted"; }

@@ -1,0 +1,3 @@
+#include "qirobase/QIROBaseVersion.h"
+
+const char* QIROBaseVersion() { return QIROBASE_VERSION_TEXT; }

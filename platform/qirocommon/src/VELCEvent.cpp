@@ -1,0 +1,5 @@
+#include "qirocommon/VELCEvent.h"
+
+VELCEvent::VELCEvent(int level) : level_(level) {}
+
+VELCEvent::~VELCEvent() = default;

@@ -1,0 +1,3 @@
+#include "qirocommon/VELCEventSubscriber.h"
+
+VELCEventSubscriber::~VELCEventSubscriber() = default;
