@@ -1,0 +1,3 @@
+#include "veltorv/METHOD_ARGS.h"
+
+METHOD_ARGS::~METHOD_ARGS() = default;

@@ -1,0 +1,457 @@
+// API blocks: roll-back of creations, changes and losses, nesting, error conversion,
+// interruption, the logging form, the exception block and the test failure hooks.
+#include <new>
+#include <stdexcept>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "test_entities.h"
+#include "veltorv/BULLETIN_BOARD.h"
+#include "veltorv/api_block.h"
+#include "veltorv/api_entity.h"
+#include "veltorv/api_test_hooks.h"
+#include "veltorv/entity_registry.h"
+#include "veltorv/error_system.h"
+#include "veltorv/message_module.h"
+#include "veltorv/torv_exception.h"
+
+namespace {
+
+using veltorv::ApiError;
+using veltorv::KernelError;
+using veltorv::error_number;
+
+class ApiBlock : public ::testing::Test {
+protected:
+  void SetUp() override {
+    test_hook_clear_failures();
+    torv_clear_interrupt();
+  }
+  void TearDown() override {
+    test_hook_clear_failures();
+    torv_clear_interrupt();
+    EXPECT_EQ(api_block_depth(), 0);
+    EXPECT_EQ(error_mark_depth(), 0);
+  }
+};
+
+// Three entities outside any block: one to change, one to lose, one that is only linked to.
+struct Model {
+  Model() {
+    target = new TEST_NODE(1);
+    target->set_name("before");
+    target->set_weight(0.25);
+    anchor = new TEST_NODE(5);
+    target->set_link(anchor);
+    victim = new TEST_NODE(2);
+    victim->set_name("victim");
+    victim->set_link(anchor);
+  }
+  ~Model() {
+    for (ENTITY* e : {static_cast<ENTITY*>(target), static_cast<ENTITY*>(anchor), static_cast<ENTITY*>(victim)}) {
+      if (live_entity(e) != nullptr) e->lose();
+    }
+  }
+  TEST_NODE* target;
+  TEST_NODE* anchor;
+  TEST_NODE* victim;
+};
+
+int testError() { return error_number(ApiError::BadArgument); }
+
+// Makes one entity, changes the target (three fields) and loses the victim; fails when asked.
+outcome editModel(Model& m, int failWith, TEST_NODE*& made) {
+  API_BEGIN
+    made = new TEST_NODE(7);
+    m.target->set_value(10);
+    m.target->set_name("after");
+    m.target->set_link(made);
+    m.victim->lose();
+    if (failWith != 0) sys_error(failWith);
+  API_END
+  return result;
+}
+
+TEST_F(ApiBlock, FailedBlockRestoresChangedRevivesLostAndDeletesCreated) {
+  Model m;
+  const int nodes = live_entity_count("test_node");
+  TEST_NODE* made = nullptr;
+  outcome result = editModel(m, testError(), made);
+  EXPECT_FALSE(result.ok());
+  EXPECT_EQ(result.error_number(), testError());
+  EXPECT_EQ(live_entity(made), nullptr);
+  EXPECT_EQ(live_entity_count("test_node"), nodes);
+  EXPECT_EQ(m.target->value(), 1);
+  EXPECT_EQ(m.target->name(), "before");
+  EXPECT_EQ(m.target->weight(), 0.25);
+  EXPECT_EQ(m.target->link(), m.anchor);
+  ASSERT_EQ(live_entity(m.victim), m.victim);
+  EXPECT_FALSE(m.victim->is_lost());
+  EXPECT_EQ(m.victim->name(), "victim");
+  EXPECT_EQ(m.victim->link(), m.anchor);
+  // The revived entity is an ordinary one again: it can be changed and lost.
+  m.victim->set_value(3);
+  EXPECT_EQ(m.victim->value(), 3);
+}
+
+TEST_F(ApiBlock, SucceedingBlockKeepsEveryChange) {
+  Model m;
+  const int nodes = live_entity_count("test_node");
+  TEST_NODE* made = nullptr;
+  outcome result = editModel(m, 0, made);
+  ASSERT_TRUE(result.ok());
+  EXPECT_EQ(result.bb_created(), 1);
+  EXPECT_EQ(result.bb_changed(), 1);
+  EXPECT_EQ(result.bb_deleted(), 1);
+  EXPECT_EQ(live_entity(made), made);
+  EXPECT_EQ(m.target->value(), 10);
+  EXPECT_EQ(m.target->name(), "after");
+  EXPECT_EQ(m.target->link(), made);
+  EXPECT_EQ(live_entity(m.victim), nullptr);  // freed at the end of the block
+  EXPECT_EQ(live_entity_count("test_node"), nodes);  // one made, one lost
+  made->lose();
+}
+
+outcome failingInnerWork(Model& m, TEST_NODE*& innerMade) {
+  API_BEGIN
+    innerMade = new TEST_NODE(30);
+    m.target->set_value(12);  // backed up again for the inner block
+    m.target->set_name("inner");
+    m.anchor->set_value(99);
+    m.victim->lose();
+    sys_error(testError());
+  API_END
+  return result;
+}
+
+outcome succeedingInnerWork(Model& m, TEST_NODE*& innerMade) {
+  API_BEGIN
+    innerMade = new TEST_NODE(41);
+    innerMade->set_value(42);  // changed in the block that made it: no copy needed
+    m.target->set_value(43);
+    m.victim->lose();
+  API_END
+  return result;
+}
+
+TEST_F(ApiBlock, FailingInnerBlockUndoesOnlyItsOwnWork) {
+  Model m;
+  TEST_NODE* outerMade = nullptr;
+  TEST_NODE* innerMade = nullptr;
+  outcome inner;
+  API_BEGIN
+    outerMade = new TEST_NODE(20);
+    m.target->set_value(11);
+    inner = failingInnerWork(m, innerMade);
+  API_END
+  ASSERT_TRUE(result.ok());
+  EXPECT_FALSE(inner.ok());
+  EXPECT_EQ(live_entity(outerMade), outerMade);
+  EXPECT_EQ(live_entity(innerMade), nullptr);
+  EXPECT_EQ(m.target->value(), 11);
+  EXPECT_EQ(m.target->name(), "before");
+  EXPECT_EQ(m.anchor->value(), 5);
+  EXPECT_EQ(live_entity(m.victim), m.victim);
+  outerMade->lose();
+}
+
+TEST_F(ApiBlock, FailingOuterBlockUndoesWhatItsSucceedingInnerBlockDid) {
+  Model m;
+  const int nodes = live_entity_count("test_node");
+  TEST_NODE* innerMade = nullptr;
+  bool lostWhileOuterOpen = false;
+  bool readableWhileOuterOpen = false;
+  API_BEGIN
+    m.target->set_value(40);
+    check_outcome(succeedingInnerWork(m, innerMade));
+    // The lost entity waits for the outermost block: not live, but still in memory.
+    lostWhileOuterOpen = live_entity(m.victim) == nullptr && m.victim->is_lost();
+    readableWhileOuterOpen = m.victim->name() == "victim";
+    sys_error(testError());
+  API_END
+  EXPECT_FALSE(result.ok());
+  EXPECT_TRUE(lostWhileOuterOpen);
+  EXPECT_TRUE(readableWhileOuterOpen);
+  EXPECT_EQ(m.target->value(), 1);
+  EXPECT_EQ(live_entity(innerMade), nullptr);
+  EXPECT_EQ(live_entity(m.victim), m.victim);
+  EXPECT_EQ(live_entity_count("test_node"), nodes);
+}
+
+TEST_F(ApiBlock, LostEntityOfASucceedingInnerBlockIsFreedWithTheOuterBlock) {
+  Model m;
+  TEST_NODE* innerMade = nullptr;
+  API_BEGIN
+    check_outcome(succeedingInnerWork(m, innerMade));
+  API_END
+  ASSERT_TRUE(result.ok());
+  EXPECT_EQ(live_entity(m.victim), nullptr);
+  EXPECT_EQ(m.target->value(), 43);
+  innerMade->lose();
+}
+
+TEST_F(ApiBlock, LeafFieldsAndLinksComeBackThroughTheClassesAssignment) {
+  TEST_LEAF* leaf = new TEST_LEAF();
+  leaf->set_label("original");
+  leaf->set_value(4);
+  API_BEGIN
+    leaf->set_label("changed");
+    leaf->set_value(5);
+    leaf->add();
+    sys_error(testError());
+  API_END
+  EXPECT_FALSE(result.ok());
+  EXPECT_STREQ(leaf->label(), "original");
+  EXPECT_EQ(leaf->value(), 4);
+  EXPECT_EQ(leaf->use_count(), 0);
+  leaf->lose();
+}
+
+TEST_F(ApiBlock, ChangingALostEntityFailsTheBlock) {
+  Model m;
+  API_BEGIN
+    m.victim->lose();
+    m.victim->set_value(8);
+  API_END
+  EXPECT_EQ(result.error_number(), error_number(KernelError::EntityLost));
+  EXPECT_EQ(live_entity(m.victim), m.victim);
+  EXPECT_EQ(m.victim->value(), 2);
+}
+
+TEST_F(ApiBlock, EntityDeletedDirectlyInsideAFailingBlockIsLeftAlone) {
+  Model m;
+  API_BEGIN
+    m.victim->set_value(9);
+    delete m.victim;  // as the connector's own delete manager does
+    m.target->set_value(9);
+    sys_error(testError());
+  API_END
+  EXPECT_FALSE(result.ok());
+  EXPECT_EQ(m.target->value(), 1);
+  EXPECT_EQ(live_entity(m.victim), nullptr);
+}
+
+TEST_F(ApiBlock, ExceptionsBecomeOutcomes) {
+  struct Case {
+    const char* name;
+    void (*raise)();
+    int expected;
+  };
+  const Case cases[] = {
+      {"KernelError", [] { sys_error(error_number(ApiError::WrongType)); }, error_number(ApiError::WrongType)},
+      {"ErrorNumberZeroStillFails", [] { sys_error(0); }, error_number(ApiError::Failed)},
+      {"OutOfMemory", [] { throw std::bad_alloc(); }, veltorv::out_of_memory_error()},
+      {"ForeignException", [] { throw std::runtime_error("x"); }, error_number(KernelError::Unexpected)},
+      {"FailedOutcomeChecked", [] { check_outcome(outcome(error_number(ApiError::NullInput))); },
+       error_number(ApiError::NullInput)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TEST_NODE* made = nullptr;
+    API_BEGIN
+      made = new TEST_NODE();
+      c.raise();
+    API_END
+    EXPECT_EQ(result.error_number(), c.expected);
+    EXPECT_EQ(live_entity(made), nullptr);
+  }
+}
+
+outcome workThatGetsInterrupted(TEST_NODE* node) {
+  API_BEGIN
+    node->set_value(77);
+    torv_request_interrupt();
+    TORVExceptionCheck("work");
+  API_END
+  return result;
+}
+
+TEST_F(ApiBlock, InterruptionRollsBackAndAlwaysPassesUp) {
+  TEST_NODE* node = new TEST_NODE(1);
+  try {
+    workThatGetsInterrupted(node);
+    ADD_FAILURE() << "the interruption did not pass up";
+  } catch (const torv_exception& e) {
+    EXPECT_EQ(e.error_number(), error_number(KernelError::Interrupt));
+  }
+  EXPECT_EQ(node->value(), 1);
+  // While the request stands, the next block fails at once and passes it up too.
+  EXPECT_THROW(workThatGetsInterrupted(node), torv_exception);
+  torv_clear_interrupt();
+  EXPECT_FALSE(torv_interrupted());
+  node->lose();
+}
+
+TEST_F(ApiBlock, ExceptionBlockCatchesErrorsAndRestoresTheMark) {
+  int err = 0;
+  EXCEPTION_BEGIN
+    EXPECT_EQ(error_mark_depth(), 1);
+    sys_error(testError());
+  EXCEPTION_END(err)
+  EXPECT_EQ(err, testError());
+  EXPECT_EQ(error_mark_depth(), 0);
+
+  int none = 0;
+  EXCEPTION_BEGIN
+  EXCEPTION_END(none)
+  EXPECT_EQ(none, 0);
+
+  // An interruption caught inside is raised again after the mark is restored.
+  auto interrupted = [] {
+    int caught = 0;
+    EXCEPTION_BEGIN
+      torv_request_interrupt();
+      TORVExceptionCheck("work");
+    EXCEPTION_END(caught)
+    (void)caught;
+  };
+  EXPECT_THROW(interrupted(), torv_exception);
+  torv_clear_interrupt();
+  EXPECT_EQ(error_mark_depth(), 0);
+}
+
+outcome warnInLoggingBlock(int warning) {
+  API_LOGGING_BEGIN
+    EXPECT_TRUE(logging_opt_on());
+    sys_warning(warning);
+  API_LOGGING_END
+  return result;
+}
+
+outcome warnInPlainBlock(int warning) {
+  API_BEGIN
+    sys_warning(warning);
+  API_END
+  return result;
+}
+
+TEST_F(ApiBlock, LoggingFormSwitchesLoggingOnAndPassesProblemsUp) {
+  set_logging(false);
+  const int loggedWarning = error_number(ApiError::NotImplemented);
+  const int plainWarning = error_number(ApiError::WrongType);
+  outcome logged;
+  outcome plain;
+  API_BEGIN
+    logged = warnInLoggingBlock(loggedWarning);
+    EXPECT_FALSE(logging_opt_on());  // restored after the logging block
+    plain = warnInPlainBlock(plainWarning);
+  API_END
+  set_logging(true);
+  ASSERT_TRUE(result.ok());
+  EXPECT_EQ(logged.problems(), std::vector<int>{loggedWarning});
+  EXPECT_EQ(plain.problems(), std::vector<int>{plainWarning});
+  // Kind 2 passes the problems to the enclosing block; kind 1 keeps them.
+  EXPECT_EQ(result.problems(), std::vector<int>{loggedWarning});
+}
+
+TEST_F(ApiBlock, ReturnInsideABlockClosesItAsItStands) {
+  TEST_NODE* node = new TEST_NODE(1);
+  auto earlyReturn = [node]() -> int {
+    API_BEGIN
+      node->set_value(2);
+      return 5;
+    API_END
+    return 0;
+  };
+  EXPECT_EQ(earlyReturn(), 5);
+  EXPECT_EQ(api_block_depth(), 0);
+  EXPECT_EQ(error_mark_depth(), 0);
+  EXPECT_EQ(node->value(), 2);
+  node->lose();
+}
+
+outcome api_test_touch(TEST_NODE* node, int value) {
+  API_BEGIN
+    node->set_value(value);
+  API_END
+  return result;
+}
+
+TEST_F(ApiBlock, TestHookFailsTheNthBlockBeforeItsWork) {
+  TEST_NODE* node = new TEST_NODE(0);
+  const int err = error_number(ApiError::NotImplemented);
+  test_hook_fail_nth_api_block(2, err);
+  EXPECT_TRUE(api_test_touch(node, 1).ok());
+  outcome second = api_test_touch(node, 2);
+  EXPECT_EQ(second.error_number(), err);
+  EXPECT_EQ(node->value(), 1);
+  EXPECT_TRUE(api_test_touch(node, 3).ok());
+  EXPECT_EQ(node->value(), 3);
+  node->lose();
+}
+
+TEST_F(ApiBlock, TestHookFailsEveryBlockOfANamedFunction) {
+  TEST_NODE* node = new TEST_NODE(0);
+  const int err = error_number(ApiError::WrongType);
+  test_hook_fail_api_function("api_test_touch", err);
+  EXPECT_EQ(api_test_touch(node, 1).error_number(), err);
+  EXPECT_EQ(api_test_touch(node, 2).error_number(), err);
+  EXPECT_EQ(node->value(), 0);
+  ENTITY* copy = nullptr;
+  EXPECT_TRUE(api_copy_entity(node, copy).ok());  // other functions unaffected
+  test_hook_clear_failures();
+  EXPECT_TRUE(api_test_touch(node, 4).ok());
+  EXPECT_EQ(node->value(), 4);
+  copy->lose();
+  node->lose();
+}
+
+TEST_F(ApiBlock, HandWrittenBlockChosenToFailFailsAtItsEnd) {
+  TEST_NODE* node = new TEST_NODE(0);
+  test_hook_fail_nth_api_block(1, testError());
+  outcome result;
+  api_bb_begin(true);
+  node->set_value(6);  // no TORVExceptionCheck in this block
+  api_bb_end(result, true);
+  EXPECT_EQ(result.error_number(), testError());
+  EXPECT_EQ(node->value(), 0);
+  node->lose();
+}
+
+TEST_F(ApiBlock, AllocationHookMakesNewGiveNull) {
+  test_hook_fail_nth_allocation(2);
+  TEST_NODE* first = new TEST_NODE();
+  TEST_NODE* second = new TEST_NODE();
+  TEST_NODE* third = new TEST_NODE();
+  EXPECT_NE(first, nullptr);
+  EXPECT_EQ(second, nullptr);
+  EXPECT_NE(third, nullptr);
+  first->lose();
+  third->lose();
+}
+
+TEST_F(ApiBlock, OutsideABlockNothingIsRecorded) {
+  EXPECT_EQ(current_bb(), nullptr);
+  TEST_NODE* node = new TEST_NODE(1);
+  node->set_value(2);
+  EXPECT_EQ(node->value(), 2);
+  outcome ignored(testError());
+  api_bb_end(ignored, true);  // no board: nothing happens
+  EXPECT_EQ(node->value(), 2);
+  node->lose();
+}
+
+TEST(message_module, ModulesRegisteredByOthersGetTheirOwnNumbers) {
+  static const char* const list[][2] = {{"FIRST", "first text"}, {"SECOND", "second text"}, {nullptr, nullptr}};
+  message_module mine("test/module", list);
+  EXPECT_EQ(mine.message_count(), 2);
+  EXPECT_NE(mine.message_code(0), 0);
+  EXPECT_EQ(mine.message_code(1), mine.message_code(0) + 1);
+  EXPECT_EQ(message_module::find(mine.message_code(1)), &mine);
+  EXPECT_STREQ(message_module::ident(mine.message_code(1)), "SECOND");
+  EXPECT_STREQ(message_module::text(mine.message_code(0)), "first text");
+  EXPECT_EQ(message_module::ident(mine.message_code(2)), nullptr);  // past the list
+  EXPECT_STREQ(message_module::ident(veltorv_api_errmod.message_code(0)), "API_FAILED");
+  EXPECT_STREQ(message_module::ident(veltorv_mmgr_errmod.message_code(8)), "NO_MEMORY");
+  const int kernelNumbers[] = {veltorv_api_errmod.message_code(0), veltorv_mmgr_errmod.message_code(8),
+                               veltorv_kernel_errmod.message_code(0), veltorv_save_errmod.message_code(0)};
+  for (int n : kernelNumbers) {
+    EXPECT_NE(n, 0);
+    EXPECT_NE(message_module::find(n), &mine);
+  }
+  EXPECT_EQ(message_module::find(0), nullptr);
+  EXPECT_EQ(message_module::find(1), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,1 @@
+list(APPEND VELTORV_TEST_SOURCES values/values_test.cpp)
