@@ -2,8 +2,36 @@
 #include <cstdio>
 #include <cstring>
 
+#include "qirobase/QIROBaseVersion.h"
+#include "veltorv/option_header.h"
+#include "veltorv/veltorv_version.h"
+
 namespace {
 void printUsage() { std::printf("usage: xtorv2k_convert [--version] [model]\n"); }
+
+const char* typeName(option_type type) {
+  switch (type) {
+    case logical_option: return "logical";
+    case int_option: return "integer";
+    case double_option: return "real";
+    case string_option: return "text";
+  }
+  return "?";
+}
+
+void printKernelOptions() {
+  std::printf("kernel options:\n");
+  for (int i = 0; i < option_count(); ++i) {
+    const option_header* option = find_option(option_name(i));
+    if (!option) continue;
+    if (option->type() == string_option) {
+      std::printf("  %-28s %-8s \"%s\"\n", option->name(), typeName(option->type()),
+                  option->string().c_str());
+    } else {
+      std::printf("  %-28s %-8s %g\n", option->name(), typeName(option->type()), option->value());
+    }
+  }
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -12,7 +40,10 @@ int main(int argc, char** argv) {
     return 0;
   }
   std::printf("xtorv2k converter %s\n", XTORV_VERSION_TEXT);
-  if (argc > 1 && std::strcmp(argv[1], "--version") != 0) {
+  std::printf("framework %s, kernel %s\n", QIROBaseVersion(), veltorv_version());
+  if (argc > 1 && std::strcmp(argv[1], "--version") == 0) return 0;
+  printKernelOptions();
+  if (argc > 1) {
     std::printf("reading models is not available yet: %s was not read\n", argv[1]);
     return 2;
   }
