@@ -87,6 +87,15 @@ std::vector<int> notesOf(const ENTITY* e) {
   return notes;
 }
 
+// Loses the entity inside a block that then fails.
+outcome loseInFailingBlock(ENTITY* e) {
+  API_BEGIN
+    e->lose();
+    sys_error(veltorv::error_number(veltorv::ApiError::Failed));
+  API_END
+  return result;
+}
+
 TEST(AttribCore, AttributeChangesRollBackWithTheirOwner) {
   TEST_NODE* node = new TEST_NODE(1);
   TEST_NOTE* first = new TEST_NOTE(node, 1);
@@ -107,14 +116,7 @@ TEST(AttribCore, AttributeChangesRollBackWithTheirOwner) {
 
   // A lost attribute comes back at its place in the chain.
   TEST_NOTE* second = new TEST_NOTE(node, 4);
-  outcome lostAndFailed;
-  {
-    API_BEGIN
-      first->lose();
-      sys_error(veltorv::error_number(veltorv::ApiError::Failed));
-    API_END
-    lostAndFailed = result;
-  }
+  const outcome lostAndFailed = loseInFailingBlock(first);
   EXPECT_FALSE(lostAndFailed.ok());
   EXPECT_EQ(node->attrib(), first);
   EXPECT_EQ(notesOf(node), (std::vector<int>{1, 4}));
