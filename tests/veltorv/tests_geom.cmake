@@ -1,0 +1,9 @@
+list(APPEND VELTORV_TEST_SOURCES
+  geom/bad_input_test.cpp
+  geom/bs3_curve_test.cpp
+  geom/bs3_surface_test.cpp
+  geom/curve_test.cpp
+  geom/pcurve_test.cpp
+  geom/spline_test.cpp
+  geom/surface_test.cpp
+)
