@@ -82,6 +82,14 @@ TEST(VELinterval, KindsLengthsAndContainment) {
   EXPECT_EQ(empty.length(), 0.0);
   EXPECT_FALSE(empty >> 0.5);
   EXPECT_FALSE(VELinterval() >> 0.0);
+
+  // Bounded ends must be numbers: an infinite end is unbounded, a NaN end undetermined.
+  const double inf = std::numeric_limits<double>::infinity();
+  EXPECT_EQ(VELinterval(-inf, 2.0).type(), interval_finite_above);
+  EXPECT_EQ(VELinterval(-inf, inf).type(), interval_infinite);
+  EXPECT_EQ(VELinterval(kNaN, 2.0).type(), interval_unknown);
+  EXPECT_EQ(VELinterval(interval_finite_below, kNaN, 0.0).type(), interval_unknown);
+  EXPECT_EQ(VELinterval(interval_finite_above, kNaN, 1.0).type(), interval_finite_above);
 }
 
 TEST(VELinterval, NegationSwapsEndsAndKinds) {

@@ -23,6 +23,8 @@ public:
   explicit VELinterval(double t);
   // An interval of any kind; the values are stored as given.
   VELinterval(interval_type kind, double low, double high);
+  // In every constructor a bounded end must be a finite number: an infinite one leaves that side
+  // unbounded (so [-inf, 2] is bounded above only) and a NaN makes the interval not determined.
 
   interval_type type() const { return kind_; }
   double start_pt() const { return low_; }

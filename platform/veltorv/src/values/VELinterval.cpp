@@ -6,14 +6,29 @@
 
 #include "veltorv/VELtolerance.h"
 
-VELinterval::VELinterval(double low, double high) : low_(low), high_(high), kind_(interval_finite) {}
+namespace {
+// The kind an interval really has: an end claimed bounded must be a finite number; an infinite
+// one leaves that side unbounded, a NaN leaves the interval not determined.
+interval_type soundKind(interval_type kind, double low, double high) {
+  if (kind < interval_unknown || kind > interval_infinite) return interval_unknown;
+  bool below = kind == interval_finite || kind == interval_finite_below;
+  bool above = kind == interval_finite || kind == interval_finite_above;
+  if ((below && std::isnan(low)) || (above && std::isnan(high))) return interval_unknown;
+  if (below && std::isinf(low)) below = false;
+  if (above && std::isinf(high)) above = false;
+  if (kind == interval_unknown) return interval_unknown;
+  return below ? (above ? interval_finite : interval_finite_below)
+               : (above ? interval_finite_above : interval_infinite);
+}
+}  // namespace
 
-VELinterval::VELinterval(double t) : low_(t), high_(t), kind_(interval_finite) {}
+VELinterval::VELinterval(double low, double high)
+    : low_(low), high_(high), kind_(soundKind(interval_finite, low, high)) {}
+
+VELinterval::VELinterval(double t) : VELinterval(t, t) {}
 
 VELinterval::VELinterval(interval_type kind, double low, double high)
-    : low_(low), high_(high), kind_(kind) {
-  if (kind < interval_unknown || kind > interval_infinite) kind_ = interval_unknown;
-}
+    : low_(low), high_(high), kind_(soundKind(kind, low, high)) {}
 
 double VELinterval::mid_pt() const {
   switch (kind_) {
