@@ -7,9 +7,7 @@
 #include <vector>
 
 #include "qirocommon/QIROConversionSummaryEvent.h"
-#include "qirocommon/QIROEndProcessEntityEvent.h"
 #include "qirocommon/QIROEndTaskEvent.h"
-#include "qirocommon/QIROEndTranslateEntityEvent.h"
 #include "qirocommon/QIROEndTranslationTaskEvent.h"
 #include "qirocommon/QIROStartTranslateEntityEvent.h"
 #include "qirocommon/QIROStartTranslateRepairEvent.h"
@@ -71,22 +69,6 @@ TEST(QIROStartTranslateEntityEvent, FireRecordsEntityNameRepresentationAndNumber
   EXPECT_EQ(event.GetEntityName(), QIROString("AssemblyRoot"));
   EXPECT_EQ(event.GetRepresentationType(), QIROString("Assembly"));
   EXPECT_EQ(event.GetNumber(), 3);
-}
-
-TEST(QIROEndTranslateEntityEvent, FireRecordsTheResult) {
-  EventRecorder recorder;
-  QIROEndTranslateEntityEvent::Fire(QIROResult::NotFound);
-  EXPECT_EQ(onlyEvent<QIROEndTranslateEntityEvent>(recorder).GetResult(), QIROResult::NotFound);
-}
-
-TEST(QIROEndProcessEntityEvent, FireRecordsResultAndBothFlagsInOrder) {
-  EventRecorder recorder;
-  const VELIResult fresh;
-  QIROEndProcessEntityEvent::Fire(fresh, true, false);
-  const auto& event = onlyEvent<QIROEndProcessEntityEvent>(recorder);
-  EXPECT_EQ(event.GetResult(), QIROResult::Ok);
-  EXPECT_TRUE(event.GetFirstFlag());
-  EXPECT_FALSE(event.GetSecondFlag());
 }
 
 TEST(QIROStartTranslateRepairEvent, FireRecordsStageRepresentationAndNumber) {

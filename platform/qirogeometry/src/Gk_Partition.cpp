@@ -24,6 +24,32 @@ Gk_Partition::Gk_Partition(int degree, const double* knots, int n, bool clampedS
   breaks_ = std::move(breaks);
 }
 
+Gk_Partition::Gk_Partition(int degree, const double* knots, const int* multiplicities, int n,
+                           bool clampedStart, double fuzz)
+    : fuzz_(fuzz >= 0.0 ? fuzz : Gk_Def::FuzzKnot) {
+  if (degree < 0 || n < 0 || ((knots == nullptr || multiplicities == nullptr) && n > 0)) return;
+  const long long maxMultiplicity = static_cast<long long>(degree) + 1;
+  std::vector<Gk_BreakPt> breaks;
+  for (int i = 0; i < n; ++i) {
+    const double knot = knots[i];
+    const int multiplicity = multiplicities[i];
+    // No B-spline has a knot more than degree + 1 times; the bound also keeps a corrupt count
+    // from overflowing or from blowing up the knot list.
+    if (!std::isfinite(knot) || multiplicity < 1 || multiplicity > maxMultiplicity) return;
+    if (!breaks.empty() && std::fabs(knot - breaks.back().value()) <= fuzz_) {
+      const long long merged = static_cast<long long>(breaks.back().multiplicity()) + multiplicity;
+      if (merged > maxMultiplicity) return;
+      breaks.back() = Gk_BreakPt(breaks.back().value(), static_cast<int>(merged));
+      continue;
+    }
+    if (!breaks.empty() && knot < breaks.back().value()) return;
+    breaks.emplace_back(knot, multiplicity);
+  }
+  degree_ = degree;
+  clampedStart_ = clampedStart;
+  breaks_ = std::move(breaks);
+}
+
 double Gk_Partition::brk(int i) const { return breakPt(i).value(); }
 
 int Gk_Partition::multiplicity(int i) const { return breakPt(i).multiplicity(); }

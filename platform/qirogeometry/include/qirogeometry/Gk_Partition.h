@@ -17,6 +17,14 @@ public:
   // previous break by more than fuzz gives the empty partition (degree 0, no breaks). A negative
   // or NaN fuzz is replaced by Gk_Def::FuzzKnot.
   Gk_Partition(int degree, const double* knots, int n, bool clampedStart, double fuzz);
+  // From the n distinct knots with their multiplicities, the form in which source exporters
+  // hand knot vectors out. Knots within fuzz of the previous one are merged into its break
+  // (multiplicities add up). A negative degree or count, null arrays with n above 0, a knot
+  // that is not a finite number or falls below the previous one by more than fuzz, or a
+  // multiplicity below 1 or (after merging) above degree + 1 gives the empty partition. A
+  // negative or NaN fuzz is replaced by Gk_Def::FuzzKnot.
+  Gk_Partition(int degree, const double* knots, const int* multiplicities, int n,
+               bool clampedStart, double fuzz);
 
   int degree() const { return degree_; }
   bool isClampedStart() const { return clampedStart_; }

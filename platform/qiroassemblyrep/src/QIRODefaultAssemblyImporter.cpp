@@ -1,0 +1,38 @@
+#include "qiroassemblyrep/QIRODefaultAssemblyImporter.h"
+
+#include "qiroovrel/QIRORepTypes.h"
+
+QIRODefaultAssemblyImporter::QIRODefaultAssemblyImporter(QIRODocument* document)
+    : QIROAssemblyImporter(document) {}
+
+QIRODefaultAssemblyImporter::~QIRODefaultAssemblyImporter() = default;
+
+VELIResult QIRODefaultAssemblyImporter::GetPartPreferredRepresentation(QIRORepType& type) {
+  type = QIRORepTypeBRep;
+  return QIROResult::Ok;
+}
+
+VELIResult QIRODefaultAssemblyImporter::GetPartRepresentations(QIRODocument&, QIRORepTypes& types) {
+  if (!types.Contains(QIRORepTypeBRep)) types.append(QIRORepTypeBRep);
+  return QIROResult::Ok;
+}
+
+VELIResult QIRODefaultAssemblyImporter::GetPartImportDocumentType(QIROString&) {
+  return QIROResult::NotImplemented;
+}
+
+VELIResult QIRODefaultAssemblyImporter::GetPartImportDocumentSaveFormatType(QIROString&) {
+  return QIROResult::NotImplemented;
+}
+
+VELIResult QIRODefaultAssemblyImporter::GetPartSavePath(QIROString&) {
+  return QIROResult::NotImplemented;
+}
+
+VELIResult QIRODefaultAssemblyImporter::Scale(double&) {
+  return QIROResult::NotImplemented;
+}
+
+VELIResult QIRODefaultAssemblyImporter::UpdateUnitOf(VELIDocument*) {
+  return QIROResult::NotImplemented;
+}

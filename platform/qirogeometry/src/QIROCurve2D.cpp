@@ -1,0 +1,116 @@
+#include "qirogeometry/QIROCurve2D.h"
+
+#include "qirogeometry/QIROCurve2DHandle.h"
+#include "qirogeometry/QIROCurveCallback2D.h"
+#include "qirogeometry/QIROCurveDerivatives2D.h"
+#include "qirogeometry/QIROGeometryRegistry.h"
+
+namespace {
+// Derivative k with respect to s = a * t + b is derivative k with respect to t times a^-k.
+void rescale(QIROCurveDerivatives2D* derivs, double scale) {
+  if (derivs == nullptr) return;
+  double factor = 1.0;
+  for (int k = 1; k < derivs->size(); ++k) {
+    factor /= scale;
+    (*derivs)[k] = (*derivs)[k] * factor;
+  }
+}
+}  // namespace
+
+QIROCurve2D::QIROCurve2D(const QIROBaseCurve2DHandle& base, const Gk_LinMap& map)
+    : base_(base), map_(map), identifier_(base->GetPersistentIdentifier()) {
+  QIROGeometryRegistry::Add(this, identifier_);
+}
+
+QIROCurve2D::~QIROCurve2D() {
+  QIROGeometryRegistry::Remove(this, identifier_);
+}
+
+QIROCurve2DHandle QIROCurve2D::Create(const QIROBaseCurve2DHandle& base, const Gk_LinMap* map) {
+  const Gk_LinMap m = map != nullptr ? *map : Gk_LinMap();
+  // A map that cannot be inverted would make every point and derivative meaningless.
+  if (!base.IsValid() || !m.isRegular()) return QIROCurve2DHandle();
+  return QIROCurve2DHandle(new QIROCurve2D(base, m));
+}
+
+QIROCurve2DHandle QIROCurve2D::Copy(const QIROCurve2DHandle& curve) {
+  if (!curve.IsValid()) return QIROCurve2DHandle();
+  QIROBaseCurve2DHandle base = curve->base_->clone();
+  if (!base.IsValid()) base = curve->base_;
+  return QIROCurve2DHandle(new QIROCurve2D(base, curve->map_));
+}
+
+Gk_Domain QIROCurve2D::toBase(const Gk_Domain& domain) const {
+  Gk_Domain d = domain;
+  d.apply(map_.inverse());
+  return d;
+}
+
+bool QIROCurve2D::isDefined() const {
+  return map_.isRegular() && base_->isDefined();
+}
+
+QIROBaseCurve2DHandle QIROCurve2D::clone() const {
+  QIROBaseCurve2DHandle base = base_->clone();
+  if (!base.IsValid()) base = base_;
+  return QIROBaseCurve2DHandle(new QIROCurve2D(base, map_));
+}
+
+QIROPoint2D QIROCurve2D::eval(double s, QIROCurveDerivatives2D* derivs) const {
+  const QIROPoint2D point = base_->eval(map_.inverse().apply(s), derivs);
+  rescale(derivs, map_.scale());
+  return point;
+}
+
+double QIROCurve2D::invert(const QIROPoint2D& point, QIROCurveDerivatives2D* derivs) const {
+  const double t = base_->invert(point, derivs);
+  rescale(derivs, map_.scale());
+  return map_.apply(t);
+}
+
+double QIROCurve2D::length(const Gk_Domain& domain) const {
+  return base_->length(toBase(domain));
+}
+
+Gk_Domain QIROCurve2D::principalRange() const {
+  Gk_Domain range = base_->principalRange();
+  range.apply(map_);
+  return range;
+}
+
+void QIROCurve2D::apply(const QIROMorph2D& morph) {
+  base_->apply(morph);
+}
+
+VELIResult QIROCurve2D::GetBoundingBox(const Gk_Domain& domain, QIROBox2D& box) const {
+  return base_->GetBoundingBox(toBase(domain), box);
+}
+
+QIROBSplineDef2D QIROCurve2D::bspline(const Gk_Domain& domain, double tolerance,
+                                      double* achieved) const {
+  QIROBSplineDef2D definition = base_->bspline(toBase(domain), tolerance, achieved);
+  definition.apply(map_);
+  return definition;
+}
+
+Gk_Domain QIROCurve2D::getDomain() const {
+  Gk_Domain domain = base_->getDomain();
+  domain.apply(map_);
+  return domain;
+}
+
+void QIROCurve2D::traverse(QIROCurveCallback2D* callback) const {
+  if (callback == nullptr) return;
+  Gk_LinMap map = map_;
+  map.compose(callback->getMap(), false);
+  callback->setMap(map);
+  base_->traverse(callback);
+}
+
+void QIROCurve2D::dump(QIROStreamFormatter& formatter) const {
+  base_->dump(formatter);
+}
+
+std::uint32_t QIROCurve2D::GetPersistentIdentifier() const {
+  return identifier_;
+}

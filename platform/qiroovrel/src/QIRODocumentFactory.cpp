@@ -1,0 +1,3 @@
+#include "qiroovrel/QIRODocumentFactory.h"
+
+QIRODocumentFactory::~QIRODocumentFactory() = default;

@@ -1,0 +1,3 @@
+#include "qiroovrel/QIROIdentifierCast.h"
+
+QIROIdentifierCast::~QIROIdentifierCast() = default;

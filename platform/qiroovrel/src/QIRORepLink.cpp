@@ -1,0 +1,4 @@
+#include "qiroovrel/QIRORepLink.h"
+
+QIRORepLink::QIRORepLink(const QIROIdentifier& source, const QIROIdentifiers& targets)
+    : source_(source), targets_(targets) {}
