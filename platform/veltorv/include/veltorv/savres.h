@@ -48,6 +48,10 @@ VELTORV_EXPORT double read_real();
 // longer than capacity - 1 raises SaveError::LiteralTooLong.
 VELTORV_EXPORT int read_string(char* buffer, int capacity);
 VELTORV_EXPORT std::string read_string();
+// Whether the next field of the record being restored is a literal; false at the record's end or
+// before a field of another type. Consumes nothing. For saved forms that end in a literal only
+// when they have one to write.
+VELTORV_EXPORT bool read_literal_follows();
 // The stored reference: the record index cast to a pointer, (ENTITY*)-1 for null. Turn it into
 // the entity with read_array in fix_pointers.
 VELTORV_EXPORT ENTITY* read_ptr();

@@ -251,6 +251,13 @@ std::string read_string() {
   return std::string(restoring().data + start, length);
 }
 
+bool read_literal_follows() {
+  const veltorv::detail::RestoreContext& ctx = restoring();
+  std::size_t pos = ctx.pos;
+  while (pos < ctx.size && isSpace(ctx.data[pos])) ++pos;
+  return pos < ctx.size && ctx.data[pos] == 's';
+}
+
 ENTITY* read_ptr() {
   long long index = 0;
   if (!parseInteger(fieldToken('$'), index)) fail(SaveError::BadNumber);

@@ -1,0 +1,6 @@
+# Kernel operations on topology: listings in kernel order, wire and sheet bodies, edges from
+# curves, body copies, transforms.
+list(APPEND VELTORV_SOURCES
+  src/ops/api_topology.cpp
+  src/ops/api_transf.cpp
+)

@@ -1,0 +1,362 @@
+#include "support/kernel/BodyChecker.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include "veltorv/APOINT.h"
+#include "veltorv/BODY.h"
+#include "veltorv/COEDGE.h"
+#include "veltorv/CURVE.h"
+#include "veltorv/EDGE.h"
+#include "veltorv/FACE.h"
+#include "veltorv/LOOP.h"
+#include "veltorv/LUMP.h"
+#include "veltorv/PCURVE.h"
+#include "veltorv/SHELL.h"
+#include "veltorv/SURFACE.h"
+#include "veltorv/TCOEDGE.h"
+#include "veltorv/VELtolerance.h"
+#include "veltorv/VERTEX.h"
+#include "veltorv/WIRE.h"
+#include "veltorv/pcurve.h"
+
+namespace xtorv::test {
+
+namespace {
+
+// Points compared along each curve or parameter curve.
+constexpr int kSamples = 16;
+// No sound fixture chains more entities than this; a longer walk is a circle.
+constexpr int kLongestChain = 100000;
+
+class Checker {
+public:
+  Checker(const CheckOptions& options, std::vector<Fault>& faults) : options_(options), faults_(faults) {}
+
+  void body(const BODY* b) {
+    int n = 0;
+    for (const LUMP* l = b->lump(); l != nullptr; l = l->next()) {
+      if (!chainStep(l, n)) break;
+      if (l->body() != b) report(BodyFault::BackPointer, l, "lump's body");
+      lump(l);
+    }
+    n = 0;
+    for (const WIRE* w = b->wire(); w != nullptr; w = w->next()) {
+      if (!chainStep(w, n)) break;
+      if (w->body() != b) report(BodyFault::BackPointer, w, "wire's body");
+      wire(w);
+    }
+    finish();
+  }
+
+private:
+  void report(BodyFault kind, const ENTITY* e, const std::string& detail) { faults_.push_back({kind, e, detail}); }
+
+  bool chainStep(const ENTITY* e, int& n) {
+    if (!chained_.insert(e).second || ++n > kLongestChain) {
+      report(BodyFault::BrokenChain, e, "met twice in a chain");
+      return false;
+    }
+    return true;
+  }
+
+  void lump(const LUMP* l) {
+    int n = 0;
+    for (const SHELL* s = l->shell(); s != nullptr; s = s->next()) {
+      if (!chainStep(s, n)) break;
+      if (s->lump() != l) report(BodyFault::BackPointer, s, "shell's lump");
+      shell(s);
+    }
+  }
+
+  void shell(const SHELL* s) {
+    int n = 0;
+    bool solid = s->face() != nullptr;
+    // Edge -> coedges of this shell running with it minus those against it.
+    std::map<const EDGE*, int> balance;
+    for (const FACE* f = s->face(); f != nullptr; f = f->next()) {
+      if (!chainStep(f, n)) break;
+      if (f->shell() != s) report(BodyFault::BackPointer, f, "face's shell");
+      solid = solid && f->sides() == SINGLE_SIDED;
+      face(f, balance);
+    }
+    n = 0;
+    for (const WIRE* w = s->wire(); w != nullptr; w = w->next()) {
+      if (!chainStep(w, n)) break;
+      if (w->shell() != s) report(BodyFault::BackPointer, w, "wire's shell");
+      wire(w);
+    }
+    if (solid) {
+      for (const auto& entry : balance) {
+        if (entry.second != 0) report(BodyFault::OpenSolid, entry.first, "edge used unevenly by the shell");
+      }
+    }
+  }
+
+  void face(const FACE* f, std::map<const EDGE*, int>& balance) {
+    if (f->geometry() == nullptr) report(BodyFault::FaceWithoutSurface, f, "");
+    else ++references_[f->geometry()];
+    int n = 0;
+    for (const LOOP* l = f->loop(); l != nullptr; l = l->next()) {
+      if (!chainStep(l, n)) break;
+      if (l->face() != f) report(BodyFault::BackPointer, l, "loop's face");
+      std::vector<const COEDGE*> ring = coedgeRing(l->start(), l);
+      for (const COEDGE* c : ring) {
+        if (c->loop() != l) report(BodyFault::BackPointer, c, "coedge's loop");
+        const EDGE* e = c->edge();
+        const bool degenerate = e != nullptr && e->geometry() == nullptr && ring.size() == 1 && e->closed();
+        if (e != nullptr && !degenerate) balance[e] += c->sense() == FORWARD ? 1 : -1;
+        if (f->geometry() != nullptr) pcurveOf(c, f->geometry()->equation());
+      }
+    }
+  }
+
+  void wire(const WIRE* w) {
+    const COEDGE* first = w->coedge();
+    if (first == nullptr) return;
+    // An open chain is walked from its first coedge in both directions.
+    std::set<const COEDGE*> seen;
+    std::vector<const COEDGE*> chain;
+    for (const COEDGE* c = first; c != nullptr && seen.insert(c).second; c = c->next()) chain.push_back(c);
+    for (const COEDGE* c = first->previous(); c != nullptr && seen.insert(c).second; c = c->previous()) {
+      chain.push_back(c);
+    }
+    for (const COEDGE* c : chain) {
+      if (c->wire() != w) report(BodyFault::BackPointer, c, "coedge's wire");
+      coedge(c);
+    }
+  }
+
+  // The ring of a loop, with its closure and links checked.
+  std::vector<const COEDGE*> coedgeRing(const COEDGE* start, const LOOP* l) {
+    std::vector<const COEDGE*> ring;
+    if (start == nullptr) {
+      report(BodyFault::LoopNotClosed, l, "loop without coedges");
+      return ring;
+    }
+    std::set<const COEDGE*> seen;
+    const COEDGE* c = start;
+    while (c != nullptr && seen.insert(c).second) {
+      ring.push_back(c);
+      coedge(c);
+      c = c->next();
+    }
+    if (c != start) report(BodyFault::LoopNotClosed, l, c == nullptr ? "walk ends at null" : "walk runs in a circle");
+    return ring;
+  }
+
+  void coedge(const COEDGE* c) {
+    if (!coedges_.insert(c).second) return;
+    if (c->next() != nullptr && c->next()->previous() != c) report(BodyFault::LinkMismatch, c, "next's previous");
+    if (c->previous() != nullptr && c->previous()->next() != c) report(BodyFault::LinkMismatch, c, "previous' next");
+    if (c->geometry() != nullptr) ++references_[c->geometry()];
+    if (is_TCOEDGE(c) && static_cast<const TCOEDGE*>(c)->get_3D_curve() != nullptr) {
+      ++references_[static_cast<const TCOEDGE*>(c)->get_3D_curve()];
+    }
+    const EDGE* e = c->edge();
+    if (e == nullptr) {
+      report(BodyFault::CoedgeWithoutEdge, c, "");
+      return;
+    }
+    if (c->next() != nullptr && c->next()->edge() != nullptr && c->end() != c->next()->start()) {
+      report(BodyFault::CoedgeEndsApart, c, "end is not next's start");
+    }
+    edge(e);
+  }
+
+  void edge(const EDGE* e) {
+    if (!edges_.insert(e).second) return;
+    for (const VERTEX* v : {e->start(), e->end()}) {
+      if (v == nullptr) {
+        report(BodyFault::VertexEdgeList, e, "edge without vertex");
+        continue;
+      }
+      vertices_.insert(v);
+      edgesAt_[v].insert(e);
+    }
+    if (e->geometry() != nullptr) ++references_[e->geometry()];
+    curveMeetsVertices(e);
+  }
+
+  double toleranceOf(const EDGE* e) const {
+    double tol = std::max(VELresabs, e->get_tolerance());
+    for (const VERTEX* v : {e->start(), e->end()}) {
+      if (v != nullptr) tol = std::max(tol, v->get_tolerance());
+    }
+    return tol * (1.0 + 1e-9);
+  }
+
+  void curveMeetsVertices(const EDGE* e) {
+    if (e->geometry() == nullptr || e->start() == nullptr || e->end() == nullptr) return;
+    const curve& c = e->geometry()->equation();
+    const double tol = toleranceOf(e);
+    for (const VERTEX* v : {e->start(), e->end()}) {
+      VELposition foot;
+      if (!c.point_perp(v->position(), foot) || (foot - v->position()).len() > tol) {
+        report(BodyFault::VertexOffCurve, v, "vertex away from the curve of its edge");
+      }
+    }
+    const VELinterval range = e->param_range();
+    if (!range.finite()) {
+      report(BodyFault::EdgeEndsOffVertices, e, "edge without a finite range");
+      return;
+    }
+    const VELposition atStart = c.eval_position(e->curve_param(range.start_pt()));
+    const VELposition atEnd = c.eval_position(e->curve_param(range.end_pt()));
+    if ((atStart - e->start_pos()).len() > tol || (atEnd - e->end_pos()).len() > tol) {
+      report(BodyFault::EdgeEndsOffVertices, e, "curve ends away from the vertices");
+    }
+  }
+
+  // The parameter curve's image against the edge's curve, at the same parameters.
+  void pcurveOf(const COEDGE* c, const surface& sf) {
+    if (c->geometry() == nullptr || c->geometry()->equation().empty()) {
+      if (options_.requirePcurves) report(BodyFault::MissingPcurve, c, "");
+      return;
+    }
+    const EDGE* e = c->edge();
+    if (e == nullptr) return;
+    const pcurve& p = c->geometry()->equation();
+    const VELinterval range = c->param_range();
+    if (!range.finite()) return;
+    double worst = 0.0;
+    for (int i = 0; i <= kSamples; ++i) {
+      const double t = range.interpolate(static_cast<double>(i) / kSamples);
+      const VELposition onFace = sf.eval_position(p.eval_position(t));
+      VELposition onEdge = e->start_pos();
+      if (e->geometry() != nullptr) {
+        const double edgeParam = c->sense() == FORWARD ? t : -t;
+        onEdge = e->geometry()->equation().eval_position(e->curve_param(edgeParam));
+      }
+      worst = std::max(worst, (onFace - onEdge).len());
+    }
+    if (!(worst <= std::max(VELresfit, e->get_tolerance()))) {
+      std::ostringstream text;
+      text << "image strays by " << worst;
+      report(BodyFault::PcurveOffCurve, c, text.str());
+    }
+  }
+
+  void finish() {
+    for (const EDGE* e : edges_) partnerRing(e);
+    for (const VERTEX* v : vertices_) vertexList(v);
+    for (const auto& entry : references_) {
+      if (entry.first->use_count() < entry.second) report(BodyFault::UseCount, entry.first, "too few uses");
+    }
+  }
+
+  void partnerRing(const EDGE* e) {
+    const COEDGE* first = e->coedge();
+    std::set<const COEDGE*> ring;
+    if (first != nullptr) {
+      const COEDGE* c = first;
+      while (c != nullptr && ring.insert(c).second) {
+        if (c->edge() != e) report(BodyFault::PartnerRing, c, "coedge of another edge in the ring");
+        c = c->partner();
+      }
+      if (c != nullptr && c != first) report(BodyFault::PartnerRing, e, "ring runs in a circle");
+      if (c == nullptr && ring.size() > 1) report(BodyFault::PartnerRing, e, "ring is open");
+    }
+    for (const COEDGE* c : coedges_) {
+      if (c->edge() == e && ring.count(c) == 0) report(BodyFault::PartnerRing, c, "coedge missing from its edge's ring");
+    }
+  }
+
+  // Every listed edge uses the vertex, and every edge at it is reached from the list through the
+  // coedges around the vertex.
+  void vertexList(const VERTEX* v) {
+    std::set<const EDGE*> reached;
+    std::vector<const COEDGE*> work;
+    std::set<const COEDGE*> queued;
+    for (int i = 0; v->edge(i) != nullptr; ++i) {
+      const EDGE* listed = v->edge(i);
+      if (listed->start() != v && listed->end() != v) report(BodyFault::VertexEdgeList, v, "lists an edge not at it");
+      reached.insert(listed);
+      for (const COEDGE* c = listed->coedge(); c != nullptr && queued.insert(c).second; c = c->partner()) {
+        work.push_back(c);
+      }
+    }
+    for (std::size_t i = 0; i < work.size(); ++i) {
+      const COEDGE* c = work[i];
+      if (c->edge() != nullptr) reached.insert(c->edge());
+      const bool starts = c->start() == v;
+      const bool ends = c->end() == v;
+      std::vector<const COEDGE*> next;
+      if (c->edge() != nullptr && (starts || ends)) {
+        for (const COEDGE* p = c->edge()->coedge(); p != nullptr && std::find(next.begin(), next.end(), p) == next.end();
+             p = p->partner()) {
+          next.push_back(p);
+        }
+      }
+      if (starts && c->previous() != nullptr) next.push_back(c->previous());
+      if (ends && c->next() != nullptr) next.push_back(c->next());
+      for (const COEDGE* n : next) {
+        if (queued.insert(n).second) work.push_back(n);
+      }
+    }
+    for (const EDGE* e : edgesAt_[v]) {
+      if (reached.count(e) == 0) report(BodyFault::VertexEdgeList, v, "an edge at it is not reached from its list");
+    }
+  }
+
+  const CheckOptions& options_;
+  std::vector<Fault>& faults_;
+  std::set<const ENTITY*> chained_;
+  std::set<const COEDGE*> coedges_;
+  std::set<const EDGE*> edges_;
+  std::set<const VERTEX*> vertices_;
+  std::map<const VERTEX*, std::set<const EDGE*>> edgesAt_;
+  std::map<const ENTITY*, int> references_;
+};
+
+}  // namespace
+
+const char* faultName(BodyFault fault) {
+  switch (fault) {
+    case BodyFault::BrokenChain: return "BrokenChain";
+    case BodyFault::BackPointer: return "BackPointer";
+    case BodyFault::LoopNotClosed: return "LoopNotClosed";
+    case BodyFault::LinkMismatch: return "LinkMismatch";
+    case BodyFault::CoedgeEndsApart: return "CoedgeEndsApart";
+    case BodyFault::CoedgeWithoutEdge: return "CoedgeWithoutEdge";
+    case BodyFault::PartnerRing: return "PartnerRing";
+    case BodyFault::VertexEdgeList: return "VertexEdgeList";
+    case BodyFault::VertexOffCurve: return "VertexOffCurve";
+    case BodyFault::EdgeEndsOffVertices: return "EdgeEndsOffVertices";
+    case BodyFault::MissingPcurve: return "MissingPcurve";
+    case BodyFault::PcurveOffCurve: return "PcurveOffCurve";
+    case BodyFault::FaceWithoutSurface: return "FaceWithoutSurface";
+    case BodyFault::OpenSolid: return "OpenSolid";
+    case BodyFault::UseCount: return "UseCount";
+  }
+  return "?";
+}
+
+std::vector<Fault> checkBody(const BODY* body, const CheckOptions& options) {
+  std::vector<Fault> faults;
+  if (body == nullptr) {
+    faults.push_back({BodyFault::BrokenChain, nullptr, "no body"});
+    return faults;
+  }
+  Checker checker(options, faults);
+  checker.body(body);
+  return faults;
+}
+
+bool hasFault(const std::vector<Fault>& faults, BodyFault kind) {
+  return std::any_of(faults.begin(), faults.end(), [kind](const Fault& f) { return f.kind == kind; });
+}
+
+std::string describe(const std::vector<Fault>& faults) {
+  std::ostringstream text;
+  for (const Fault& f : faults) {
+    text << faultName(f.kind) << " at " << (f.entity != nullptr ? f.entity->type_name() : "null") << " "
+         << static_cast<const void*>(f.entity) << (f.detail.empty() ? "" : ": ") << f.detail << "\n";
+  }
+  return text.str();
+}
+
+}  // namespace xtorv::test
