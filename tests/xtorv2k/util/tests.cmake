@@ -1,0 +1,18 @@
+# Tests of util/: the kernel entity and attribute classes, the assembly delete manager and what
+# the library registers at load.
+list(APPEND XTORV2K_TEST_SOURCES
+  util/kernel_class_test_kit.cpp
+  util/tv_libentry_test.cpp
+  util/tv_attdwtl_test.cpp
+  util/tv_attmark_test.cpp
+  util/tv_attsrf_test.cpp
+  util/tv_part_test.cpp
+  util/tv_assembly_test.cpp
+  util/tv_formation_test.cpp
+  util/tv_assemdeletemgr_test.cpp
+  util/kernel_class_operations_test.cpp
+  util/kernel_class_model_test.cpp
+)
+if(TARGET xtorv_support_kernel)
+  list(APPEND XTORV2K_TEST_LINKS xtorv_support_kernel)
+endif()

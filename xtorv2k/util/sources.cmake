@@ -1,0 +1,35 @@
+# util/: the kernel entity and attribute classes, the assembly delete manager and the library
+# entry, followed by the module's other sources.
+#
+# Keep the first seven in this order: their static registrations run in link order, and the
+# connector's saved type names register in the order "attrib_dwtl_iges" and its nine children,
+# "attrib_dwtl_vda", "attrib_vda", "tv_assembly", "tv_formation", "tv_part",
+# "Attrib_Vardo_Geometric", "AttDW_Mark", "Attrib_Analytic_Srf", "AttDW_Vardo". Other sources
+# register no kernel classes and may be added anywhere after them.
+list(APPEND XTORV2K_SOURCES
+  util/tv_attdwtl.cpp
+  util/tv_assembly.cpp
+  util/tv_formation.cpp
+  util/tv_part.cpp
+  util/tv_attmark.cpp
+  util/tv_attsrf.cpp
+  util/tv_attvardo.cpp
+  util/tv_assemdeletemgr.cpp
+  util/tv_libentry.cpp
+)
+# Value classes between framework and kernel values, and the connector's message module with the
+# mapping between kernel outcomes and framework results.
+list(APPEND XTORV2K_SOURCES
+  util/tv_pt3.cpp
+  util/tv_vec3.cpp
+  util/tv_pt2.cpp
+  util/tv_vec2.cpp
+  util/tv_box3.cpp
+  util/tv_box2.cpp
+  util/tv_domain.cpp
+  util/tv_span.cpp
+  util/tv_morph.cpp
+  util/tv_bilinmap.cpp
+  util/xtorv2k_errorcode.cpp
+)
+list(APPEND XTORV2K_PUBLIC_LINKS xtorv::qirogeometry)
