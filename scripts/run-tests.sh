@@ -10,7 +10,8 @@ for variant in release asan; do
   flags=(-DXTORV_WERROR=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo)
   [ "$variant" = asan ] && flags+=(-DXTORV_SANITIZE=ON -DXTORV_BUILD_BENCH=OFF)
   echo "== $variant build"
-  cmake -S "$root" -B "$build" "${flags[@]}" > "$build.configure.log" 2>&1 || { cat "$build.configure.log"; exit 1; }
+  mkdir -p "$build"
+  cmake -S "$root" -B "$build" "${flags[@]}" > "$build/configure.log" 2>&1 || { cat "$build/configure.log"; exit 1; }
   cmake --build "$build" -j "$jobs"
   echo "== $variant tests"
   (cd "$build" && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j "$jobs")
