@@ -1,4 +1,5 @@
-# Parameter domains, spans, linear and bilinear parameter maps, knot partitions.
+# Parameter domains, spans, linear and bilinear parameter maps, knot partitions and what the
+# geometry seen through a parameter map shares.
 list(APPEND QIROGEOMETRY_SOURCES
   src/Gk_Domain.cpp
   src/Gk_Span.cpp
@@ -7,4 +8,5 @@ list(APPEND QIROGEOMETRY_SOURCES
   src/Gk_BiLinMap.cpp
   src/Gk_BreakPt.cpp
   src/Gk_Partition.cpp
+  src/detail/mapped_geometry.cpp
 )

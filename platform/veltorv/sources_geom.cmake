@@ -24,8 +24,7 @@ list(APPEND VELTORV_SOURCES
   src/geom/spline.cpp
   src/occt/occt_convert.cpp
   src/occt/adaptor_cache.cpp
-  src/occt/bs3_curve_def.cpp
-  src/occt/bs2_curve_def.cpp
+  src/occt/bs_curve_def.cpp
   src/occt/bs3_surf_def.cpp
   src/occt/bspline_eval.cpp
   src/occt/bs3_curve.cpp

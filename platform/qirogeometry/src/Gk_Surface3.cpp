@@ -1,35 +1,17 @@
 #include "qirogeometry/Gk_Surface3.h"
 
-#include <algorithm>
 #include <cmath>
-#include <vector>
 
+#include "detail/mapped_geometry.h"
 #include "qirogeometry/Gk_Flat3.h"
 #include "qirogeometry/Gk_SurfApproxInfoHandle.h"
 #include "qirogeometry/Gk_Surface3Handle.h"
 #include "qirogeometry/Gk_SurfaceCallback3.h"
 #include "qirogeometry/QIROGeometryRegistry.h"
 
-namespace {
-// The partition in the mapped parameter; a reversing map turns the knot vector round.
-Gk_Partition mapPartition(const Gk_Partition& partition, const Gk_LinMap& map) {
-  const int n = partition.n_brk();
-  std::vector<double> values(static_cast<std::size_t>(n));
-  std::vector<int> multiplicities(static_cast<std::size_t>(n));
-  for (int i = 0; i < n; ++i) {
-    values[static_cast<std::size_t>(i)] = map.apply(partition.brk(i));
-    multiplicities[static_cast<std::size_t>(i)] = partition.multiplicity(i);
-  }
-  bool clampedStart = partition.isClampedStart();
-  if (map.scale() < 0.0) {
-    std::reverse(values.begin(), values.end());
-    std::reverse(multiplicities.begin(), multiplicities.end());
-    clampedStart = n > 0 && partition.multiplicity(n - 1) > partition.degree();
-  }
-  return Gk_Partition(partition.degree(), values.data(), multiplicities.data(), n, clampedStart,
-                      partition.fuzz());
-}
+using namespace qirogeometry::detail;
 
+namespace {
 QIROBSplineNetDef3D::Pole swapEnds(QIROBSplineNetDef3D::Pole pole) {
   if (pole == QIROBSplineNetDef3D::PoleAtStart) return QIROBSplineNetDef3D::PoleAtEnd;
   if (pole == QIROBSplineNetDef3D::PoleAtEnd) return QIROBSplineNetDef3D::PoleAtStart;
@@ -90,28 +72,21 @@ Gk_Surface3Handle Gk_Surface3::Create(const Gk_BaseSurface3Handle& base, bool fo
 
 Gk_Surface3Handle Gk_Surface3::Copy(const Gk_Surface3Handle& surface) {
   if (!surface.IsValid()) return Gk_Surface3Handle();
-  Gk_BaseSurface3Handle base = surface->base_->clone();
-  if (!base.IsValid()) base = surface->base_;
-  return Gk_Surface3Handle(new Gk_Surface3(base, surface->forward_, surface->map_));
+  return Gk_Surface3Handle(
+      new Gk_Surface3(cloneOrShare(surface->base_), surface->forward_, surface->map_));
 }
 
 Gk_Span Gk_Surface3::toBase(const Gk_Span& span) const {
-  Gk_Span s = span;
-  s.apply(map_.inverse());
-  return s;
+  return mapped(span, map_.inverse());
 }
 
 Gk_Span Gk_Surface3::fromBase(const Gk_Span& span) const {
   if (span.isEmpty()) return span;
-  Gk_Span s = span;
-  s.apply(map_);
-  return s;
+  return mapped(span, map_);
 }
 
 Gk_BaseSurface3Handle Gk_Surface3::clone() const {
-  Gk_BaseSurface3Handle base = base_->clone();
-  if (!base.IsValid()) base = base_;
-  return Gk_BaseSurface3Handle(new Gk_Surface3(base, forward_, map_));
+  return Gk_BaseSurface3Handle(new Gk_Surface3(cloneOrShare(base_), forward_, map_));
 }
 
 Gk_SurfaceType3::Enum Gk_Surface3::GetGkSurfaceType3() const {
@@ -160,15 +135,13 @@ QIROPoint2D Gk_Surface3::invert(const QIROPoint3D& point, Gk_Flat3* flat) const 
 }
 
 Gk_Domain Gk_Surface3::uPrincipalRange() const {
-  Gk_Domain range = map_.isCross() ? base_->vPrincipalRange() : base_->uPrincipalRange();
-  range.apply(map_.first().getUMap());
-  return range;
+  return mapped(map_.isCross() ? base_->vPrincipalRange() : base_->uPrincipalRange(),
+                map_.first().getUMap());
 }
 
 Gk_Domain Gk_Surface3::vPrincipalRange() const {
-  Gk_Domain range = map_.isCross() ? base_->uPrincipalRange() : base_->vPrincipalRange();
-  range.apply(map_.second().getUMap());
-  return range;
+  return mapped(map_.isCross() ? base_->uPrincipalRange() : base_->vPrincipalRange(),
+                map_.second().getUMap());
 }
 
 QIROBSplineNetDef3D Gk_Surface3::bspline(const Gk_ApproxInfo* request,
@@ -191,11 +164,7 @@ void Gk_Surface3::apply(const QIROMorph3D& morph) {
 }
 
 void Gk_Surface3::traverse(Gk_SurfaceCallback3* callback) const {
-  if (callback == nullptr) return;
-  Gk_BiLinMap map = map_;
-  map.compose(callback->getMap(), false);
-  callback->setMap(map);
-  base_->traverse(callback);
+  traverseThroughMap(map_, base_, callback);
 }
 
 QIRODynamicArray<Gk_SurfacePole> Gk_Surface3::getPoles() const {

@@ -1,21 +1,11 @@
 #include "qirogeometry/QIROBaseCurve2D.h"
 
-#include <cmath>
-
-#include "qirobase/Gk_Def.h"
+#include "detail/curve_foot.h"
 #include "qirobase/Gk_ErrMgr.h"
 #include "qirobase/QIROBox2D.h"
 #include "qirogeometry/QIROBaseCurve2DHandle.h"
 #include "qirogeometry/QIROCurveCallback2D.h"
 #include "qirogeometry/QIROCurveDerivatives2D.h"
-
-namespace {
-constexpr int kNewtonSteps = 50;
-
-double dot(const QIROPoint2D& a, const QIROPoint2D& b) {
-  return a[0] * b[0] + a[1] * b[1];
-}
-}  // namespace
 
 QIROBaseCurve2D::QIROBaseCurve2D() = default;
 
@@ -43,28 +33,7 @@ double QIROBaseCurve2D::invert(const QIROPoint2D&, QIROCurveDerivatives2D*) cons
 
 double QIROBaseCurve2D::invertNewton(const QIROPoint2D& point, double guess,
                                      QIROCurveDerivatives2D* derivs) const {
-  const Gk_Domain domain = getDomain();
-  double t = guess;
-  bool converged = false;
-  for (int step = 0; step < kNewtonSteps && std::isfinite(t); ++step) {
-    QIROCurveDerivatives2D d(3);
-    const QIROPoint2D offset = eval(t, &d) - point;
-    const double f = dot(offset, d[1]);
-    const double slope = dot(d[1], d[1]) + dot(offset, d[2]);
-    if (slope == 0.0 || !std::isfinite(slope)) break;
-    double next = t - f / slope;
-    if (domain.isBoundedBelow() && next < domain.low()) next = domain.low();
-    if (domain.isBoundedAbove() && next > domain.high()) next = domain.high();
-    const bool settled = std::fabs(next - t) <= Gk_Def::FuzzKnot * (1.0 + std::fabs(t));
-    t = next;
-    if (settled) {
-      converged = true;
-      break;
-    }
-  }
-  if (!converged || !std::isfinite(t)) t = guess;
-  if (derivs != nullptr) eval(t, derivs);
-  return t;
+  return qirogeometry::detail::footByNewton(*this, point, guess, derivs);
 }
 
 bool QIROBaseCurve2D::snapToPoint(const QIROPoint2D& point, double tolerance, double& t) const {

@@ -1,17 +1,11 @@
 #include "qirogeometry/QIROBaseCurve3D.h"
 
-#include <cmath>
-
-#include "qirobase/Gk_Def.h"
+#include "detail/curve_foot.h"
 #include "qirobase/Gk_ErrMgr.h"
 #include "qirobase/QIROBox3D.h"
 #include "qirogeometry/QIROBaseCurve3DHandle.h"
 #include "qirogeometry/QIROCurveCallback3D.h"
 #include "qirogeometry/QIROCurveDerivatives3D.h"
-
-namespace {
-constexpr int kNewtonSteps = 50;
-}  // namespace
 
 QIROBaseCurve3D::QIROBaseCurve3D() = default;
 
@@ -55,29 +49,7 @@ double QIROBaseCurve3D::invert(const QIROPoint3D&, QIROCurveDerivatives3D*) cons
 
 double QIROBaseCurve3D::invertNewton(const QIROPoint3D& point, double guess,
                                      QIROCurveDerivatives3D* derivs) const {
-  const Gk_Domain domain = getDomain();
-  double t = guess;
-  bool converged = false;
-  for (int step = 0; step < kNewtonSteps && std::isfinite(t); ++step) {
-    QIROCurveDerivatives3D d(3);
-    const QIROPoint3D offset = eval(t, &d) - point;
-    // Stationary distance: (C(t) - p) . C'(t) = 0.
-    const double f = offset.DotProduct(d[1]);
-    const double slope = d[1].DotProduct(d[1]) + offset.DotProduct(d[2]);
-    if (slope == 0.0 || !std::isfinite(slope)) break;
-    double next = t - f / slope;
-    if (domain.isBoundedBelow() && next < domain.low()) next = domain.low();
-    if (domain.isBoundedAbove() && next > domain.high()) next = domain.high();
-    const bool settled = std::fabs(next - t) <= Gk_Def::FuzzKnot * (1.0 + std::fabs(t));
-    t = next;
-    if (settled) {
-      converged = true;
-      break;
-    }
-  }
-  if (!converged || !std::isfinite(t)) t = guess;
-  if (derivs != nullptr) eval(t, derivs);
-  return t;
+  return qirogeometry::detail::footByNewton(*this, point, guess, derivs);
 }
 
 bool QIROBaseCurve3D::snapToPoint(const QIROPoint3D& point, double tolerance, double& t) const {

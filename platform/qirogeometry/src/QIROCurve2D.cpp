@@ -1,21 +1,12 @@
 #include "qirogeometry/QIROCurve2D.h"
 
+#include "detail/mapped_geometry.h"
 #include "qirogeometry/QIROCurve2DHandle.h"
 #include "qirogeometry/QIROCurveCallback2D.h"
 #include "qirogeometry/QIROCurveDerivatives2D.h"
 #include "qirogeometry/QIROGeometryRegistry.h"
 
-namespace {
-// Derivative k with respect to s = a * t + b is derivative k with respect to t times a^-k.
-void rescale(QIROCurveDerivatives2D* derivs, double scale) {
-  if (derivs == nullptr) return;
-  double factor = 1.0;
-  for (int k = 1; k < derivs->size(); ++k) {
-    factor /= scale;
-    (*derivs)[k] = (*derivs)[k] * factor;
-  }
-}
-}  // namespace
+using namespace qirogeometry::detail;
 
 QIROCurve2D::QIROCurve2D(const QIROBaseCurve2DHandle& base, const Gk_LinMap& map)
     : base_(base), map_(map), identifier_(base->GetPersistentIdentifier()) {
@@ -35,15 +26,11 @@ QIROCurve2DHandle QIROCurve2D::Create(const QIROBaseCurve2DHandle& base, const G
 
 QIROCurve2DHandle QIROCurve2D::Copy(const QIROCurve2DHandle& curve) {
   if (!curve.IsValid()) return QIROCurve2DHandle();
-  QIROBaseCurve2DHandle base = curve->base_->clone();
-  if (!base.IsValid()) base = curve->base_;
-  return QIROCurve2DHandle(new QIROCurve2D(base, curve->map_));
+  return QIROCurve2DHandle(new QIROCurve2D(cloneOrShare(curve->base_), curve->map_));
 }
 
 Gk_Domain QIROCurve2D::toBase(const Gk_Domain& domain) const {
-  Gk_Domain d = domain;
-  d.apply(map_.inverse());
-  return d;
+  return mapped(domain, map_.inverse());
 }
 
 bool QIROCurve2D::isDefined() const {
@@ -51,20 +38,18 @@ bool QIROCurve2D::isDefined() const {
 }
 
 QIROBaseCurve2DHandle QIROCurve2D::clone() const {
-  QIROBaseCurve2DHandle base = base_->clone();
-  if (!base.IsValid()) base = base_;
-  return QIROBaseCurve2DHandle(new QIROCurve2D(base, map_));
+  return QIROBaseCurve2DHandle(new QIROCurve2D(cloneOrShare(base_), map_));
 }
 
 QIROPoint2D QIROCurve2D::eval(double s, QIROCurveDerivatives2D* derivs) const {
   const QIROPoint2D point = base_->eval(map_.inverse().apply(s), derivs);
-  rescale(derivs, map_.scale());
+  rescaleDerivatives(derivs, map_.scale());
   return point;
 }
 
 double QIROCurve2D::invert(const QIROPoint2D& point, QIROCurveDerivatives2D* derivs) const {
   const double t = base_->invert(point, derivs);
-  rescale(derivs, map_.scale());
+  rescaleDerivatives(derivs, map_.scale());
   return map_.apply(t);
 }
 
@@ -73,9 +58,7 @@ double QIROCurve2D::length(const Gk_Domain& domain) const {
 }
 
 Gk_Domain QIROCurve2D::principalRange() const {
-  Gk_Domain range = base_->principalRange();
-  range.apply(map_);
-  return range;
+  return mapped(base_->principalRange(), map_);
 }
 
 void QIROCurve2D::apply(const QIROMorph2D& morph) {
@@ -94,17 +77,11 @@ QIROBSplineDef2D QIROCurve2D::bspline(const Gk_Domain& domain, double tolerance,
 }
 
 Gk_Domain QIROCurve2D::getDomain() const {
-  Gk_Domain domain = base_->getDomain();
-  domain.apply(map_);
-  return domain;
+  return mapped(base_->getDomain(), map_);
 }
 
 void QIROCurve2D::traverse(QIROCurveCallback2D* callback) const {
-  if (callback == nullptr) return;
-  Gk_LinMap map = map_;
-  map.compose(callback->getMap(), false);
-  callback->setMap(map);
-  base_->traverse(callback);
+  traverseThroughMap(map_, base_, callback);
 }
 
 void QIROCurve2D::dump(QIROStreamFormatter& formatter) const {

@@ -2,22 +2,13 @@
 
 #include <cmath>
 
+#include "detail/mapped_geometry.h"
 #include "qirogeometry/QIROCurve3DHandle.h"
 #include "qirogeometry/QIROCurveCallback3D.h"
 #include "qirogeometry/QIROCurveDerivatives3D.h"
 #include "qirogeometry/QIROGeometryRegistry.h"
 
-namespace {
-// Derivative k with respect to s = a * t + b is derivative k with respect to t times a^-k.
-void rescale(QIROCurveDerivatives3D* derivs, double scale) {
-  if (derivs == nullptr) return;
-  double factor = 1.0;
-  for (int k = 1; k < derivs->size(); ++k) {
-    factor /= scale;
-    (*derivs)[k] = (*derivs)[k] * factor;
-  }
-}
-}  // namespace
+using namespace qirogeometry::detail;
 
 QIROCurve3D::QIROCurve3D(const QIROBaseCurve3DHandle& base, const Gk_LinMap& map)
     : base_(base), map_(map), identifier_(base->GetPersistentIdentifier()) {
@@ -37,15 +28,11 @@ QIROCurve3DHandle QIROCurve3D::Create(const QIROBaseCurve3DHandle& base, const G
 
 QIROCurve3DHandle QIROCurve3D::Copy(const QIROCurve3DHandle& curve) {
   if (!curve.IsValid()) return QIROCurve3DHandle();
-  QIROBaseCurve3DHandle base = curve->base_->clone();
-  if (!base.IsValid()) base = curve->base_;
-  return QIROCurve3DHandle(new QIROCurve3D(base, curve->map_));
+  return QIROCurve3DHandle(new QIROCurve3D(cloneOrShare(curve->base_), curve->map_));
 }
 
 Gk_Domain QIROCurve3D::toBase(const Gk_Domain& domain) const {
-  Gk_Domain d = domain;
-  d.apply(map_.inverse());
-  return d;
+  return mapped(domain, map_.inverse());
 }
 
 bool QIROCurve3D::isDefined() const {
@@ -53,9 +40,7 @@ bool QIROCurve3D::isDefined() const {
 }
 
 QIROBaseCurve3DHandle QIROCurve3D::clone() const {
-  QIROBaseCurve3DHandle base = base_->clone();
-  if (!base.IsValid()) base = base_;
-  return QIROBaseCurve3DHandle(new QIROCurve3D(base, map_));
+  return QIROBaseCurve3DHandle(new QIROCurve3D(cloneOrShare(base_), map_));
 }
 
 QIROCurveType::Enum QIROCurve3D::GetQIROCurveType() const {
@@ -80,13 +65,13 @@ bool QIROCurve3D::GetParamMap(Gk_LinMap& map) const {
 
 QIROPoint3D QIROCurve3D::eval(double s, QIROCurveDerivatives3D* derivs) const {
   const QIROPoint3D point = base_->eval(map_.inverse().apply(s), derivs);
-  rescale(derivs, map_.scale());
+  rescaleDerivatives(derivs, map_.scale());
   return point;
 }
 
 double QIROCurve3D::invert(const QIROPoint3D& point, QIROCurveDerivatives3D* derivs) const {
   const double t = base_->invert(point, derivs);
-  rescale(derivs, map_.scale());
+  rescaleDerivatives(derivs, map_.scale());
   return map_.apply(t);
 }
 
@@ -95,9 +80,7 @@ double QIROCurve3D::length(const Gk_Domain& domain) const {
 }
 
 Gk_Domain QIROCurve3D::principalRange() const {
-  Gk_Domain range = base_->principalRange();
-  range.apply(map_);
-  return range;
+  return mapped(base_->principalRange(), map_);
 }
 
 void QIROCurve3D::apply(const QIROMorph3D& morph) {
@@ -120,17 +103,11 @@ QIROBSplineDef3D QIROCurve3D::bspline(const Gk_Domain& domain, double tolerance,
 }
 
 Gk_Domain QIROCurve3D::getDomain() const {
-  Gk_Domain domain = base_->getDomain();
-  domain.apply(map_);
-  return domain;
+  return mapped(base_->getDomain(), map_);
 }
 
 void QIROCurve3D::traverse(QIROCurveCallback3D* callback) const {
-  if (callback == nullptr) return;
-  Gk_LinMap map = map_;
-  map.compose(callback->getMap(), false);
-  callback->setMap(map);
-  base_->traverse(callback);
+  traverseThroughMap(map_, base_, callback);
 }
 
 void QIROCurve3D::dump(QIROStreamFormatter& formatter) const {

@@ -116,6 +116,16 @@ TEST(bs, NullHandlesAndBadArraysAcrossTheLibraries) {
   const VELpar_pos two[2] = {{0, 0}, {1, 1}};
   const double t2[2] = {0, kNaN};
   EXPECT_EQ(bs2_curve_interp_knots(2, two, t2, VELpar_vec(), VELpar_vec()), nullptr);
+  // An infinite end derivative is ignored, as for 3D curves, rather than giving NaN poles.
+  const double t01[2] = {0, 1};
+  bs2_curve line2 =
+      bs2_curve_interp_knots(2, two, t01, VELpar_vec(INFINITY, 0), VELpar_vec(0, -INFINITY));
+  ASSERT_NE(line2, nullptr);
+  VELpar_pos mid(7, 7);
+  bs2_curve_eval(0.5, line2, mid);
+  EXPECT_NEAR(mid.u, 0.5, 1e-12);
+  EXPECT_NEAR(mid.v, 0.5, 1e-12);
+  bs2_curve_delete(line2);
 
   const VELposition pts[3] = {{0, 0, 0}, {kNaN, 1, 0}, {2, 0, 0}};
   EXPECT_EQ(bs3_curve_interp(3, pts, VELvector(), VELvector(), 0.0), nullptr);

@@ -13,13 +13,13 @@
 #include <Geom_Ellipse.hxx>
 #include <Geom_TrimmedCurve.hxx>
 #include <Precision.hxx>
-#include <TColStd_HArray1OfReal.hxx>
 #include <TColgp_HArray1OfPnt.hxx>
 #include <gp_Ax2.hxx>
 #include <gp_Circ.hxx>
 #include <gp_Elips.hxx>
 
 #include "occt/bs3_curve_def.h"
+#include "occt/bs_curve_ops.h"
 #include "occt/occt_convert.h"
 #include "occt/surface_fit.h"
 #include "veltorv/degenerate_curve.h"
@@ -164,36 +164,8 @@ bs3_curve bs3_curve_interp(int num_pts, const VELposition pts[], const VELvector
 
 bs3_curve bs3_curve_interp_knots(int num_pts, const VELposition pts[], const double params[],
                                  const VELvector& start_deriv, const VELvector& end_deriv) {
-  if (num_pts < 2 || pts == nullptr || params == nullptr) return nullptr;
-  Handle(TColgp_HArray1OfPnt) points = new TColgp_HArray1OfPnt(1, num_pts);
-  Handle(TColStd_HArray1OfReal) ts = new TColStd_HArray1OfReal(1, num_pts);
-  for (int i = 0; i < num_pts; ++i) {
-    if (!isFinite(pts[i]) || !std::isfinite(params[i])) return nullptr;
-    if (i > 0 && !(params[i] > params[i - 1] + bs3_curve_knottol())) return nullptr;
-    points->SetValue(i + 1, toGp(pts[i]));
-    ts->SetValue(i + 1, params[i]);
-  }
   const bool hasStart = isFinite(start_deriv) && start_deriv.len() > 0.0;
   const bool hasEnd = isFinite(end_deriv) && end_deriv.len() > 0.0;
-  return guarded(
-      [&]() -> bs3_curve {
-        GeomAPI_Interpolate interp(points, ts, Standard_False, Precision::Confusion() * 1e-3);
-        if (hasStart || hasEnd) {
-          gp_Vec s = toGp(start_deriv);
-          gp_Vec e = toGp(end_deriv);
-          if (!hasStart || !hasEnd) {
-            GeomAPI_Interpolate plain(points, ts, Standard_False, Precision::Confusion() * 1e-3);
-            plain.Perform();
-            if (!plain.IsDone()) return nullptr;
-            gp_Pnt q;
-            if (!hasStart) plain.Curve()->D1(params[0], q, s);
-            if (!hasEnd) plain.Curve()->D1(params[num_pts - 1], q, e);
-          }
-          interp.Load(s, e, Standard_False);
-        }
-        interp.Perform();
-        if (!interp.IsDone()) return nullptr;
-        return new bs3_curve_def(interp.Curve(), bs_open);
-      },
-      static_cast<bs3_curve>(nullptr));
+  return curveInterpKnots<GeomAPI_Interpolate, bs3_curve_def>(num_pts, pts, params, start_deriv,
+                                                              hasStart, end_deriv, hasEnd);
 }

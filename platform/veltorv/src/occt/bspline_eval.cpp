@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "geom/numerics.h"
 #include "occt/adaptor_cache.h"
@@ -81,72 +82,62 @@ int sided(const Curve& c, double t, Pnt& p, Vec* out, int nd, evaluate_curve_sid
   for (int n = 4; n <= nd; ++n) out[n - 1] = k1 == 0 ? c->DN(t, n) : c->LocalDN(t, k1, k2, n);
   return std::max(0, nd);
 }
+
+template <class Def, class Pos, class Vel>
+void evalWithAdaptor(const Def& cur, double t, Pos& pos, Vel* d1, Vel* d2) {
+  const auto& c = adaptorFor(cur);
+  typename Def::Types::Point p;
+  typename Def::Types::Vector v1, v2;
+  if (d2 != nullptr) {
+    c.D2(t, p, v1, v2);
+    *d2 = toVel(v2);
+    if (d1 != nullptr) *d1 = toVel(v1);
+  } else if (d1 != nullptr) {
+    c.D1(t, p, v1);
+    *d1 = toVel(v1);
+  } else {
+    c.D0(t, p);
+  }
+  pos = toVel(p);
+}
+
+template <class Curve, class Pos, class Vel>
+int sidedToKernel(const Handle(Curve)& c, double t, Pos& pos, Vel* derivs, int nd,
+                  evaluate_curve_side side, bool periodic) {
+  using Vector = typename CurveTypes<Curve>::Vector;
+  if (nd > 0 && derivs == nullptr) nd = 0;
+  // Most callers ask for a few derivatives: keep those off the heap.
+  Vector few[4];
+  std::vector<Vector> many(nd > 4 ? static_cast<std::size_t>(nd) : 0);
+  Vector* out = nd > 4 ? many.data() : few;
+  typename CurveTypes<Curve>::Point p;
+  const int done = guarded([&]() { return sided(c, t, p, out, nd, side, periodic); }, -1);
+  if (done < 0) return 0;
+  pos = toVel(p);
+  for (int i = 0; i < done; ++i) derivs[i] = toVel(out[i]);
+  return done;
+}
 }  // namespace
 
 bool isClamped(const Handle(Geom_BSplineCurve)& c) { return clamped(c); }
 bool isClamped(const Handle(Geom2d_BSplineCurve)& c) { return clamped(c); }
 
 void evalCurve(const bs3_curve_def& cur, double t, VELposition& pos, VELvector* d1, VELvector* d2) {
-  const GeomAdaptor_Curve& c = adaptorFor(cur);
-  gp_Pnt p;
-  gp_Vec v1, v2;
-  if (d2 != nullptr) {
-    c.D2(t, p, v1, v2);
-    *d2 = toVel(v2);
-    if (d1 != nullptr) *d1 = toVel(v1);
-  } else if (d1 != nullptr) {
-    c.D1(t, p, v1);
-    *d1 = toVel(v1);
-  } else {
-    c.D0(t, p);
-  }
-  pos = toVel(p);
+  evalWithAdaptor(cur, t, pos, d1, d2);
 }
 
 void evalCurve(const bs2_curve_def& cur, double t, VELpar_pos& pos, VELpar_vec* d1, VELpar_vec* d2) {
-  const Geom2dAdaptor_Curve& c = adaptorFor(cur);
-  gp_Pnt2d p;
-  gp_Vec2d v1, v2;
-  if (d2 != nullptr) {
-    c.D2(t, p, v1, v2);
-    *d2 = toVel(v2);
-    if (d1 != nullptr) *d1 = toVel(v1);
-  } else if (d1 != nullptr) {
-    c.D1(t, p, v1);
-    *d1 = toVel(v1);
-  } else {
-    c.D0(t, p);
-  }
-  pos = toVel(p);
+  evalWithAdaptor(cur, t, pos, d1, d2);
 }
 
 int evaluateCurveSided(const Handle(Geom_BSplineCurve)& c, double t, VELposition& pos,
                        VELvector* derivs, int nd, evaluate_curve_side side, bool periodic) {
-  if (nd > 0 && derivs == nullptr) nd = 0;
-  // Most callers ask for a few derivatives: keep those off the heap.
-  gp_Vec few[4];
-  std::vector<gp_Vec> many(nd > 4 ? static_cast<std::size_t>(nd) : 0);
-  gp_Vec* out = nd > 4 ? many.data() : few;
-  gp_Pnt p;
-  const int done = guarded([&]() { return sided(c, t, p, out, nd, side, periodic); }, -1);
-  if (done < 0) return 0;
-  pos = toVel(p);
-  for (int i = 0; i < done; ++i) derivs[i] = toVel(out[i]);
-  return done;
+  return sidedToKernel(c, t, pos, derivs, nd, side, periodic);
 }
 
 int evaluateCurveSided(const Handle(Geom2d_BSplineCurve)& c, double t, VELpar_pos& pos,
                        VELpar_vec* derivs, int nd, evaluate_curve_side side, bool periodic) {
-  if (nd > 0 && derivs == nullptr) nd = 0;
-  gp_Vec2d few[4];
-  std::vector<gp_Vec2d> many(nd > 4 ? static_cast<std::size_t>(nd) : 0);
-  gp_Vec2d* out = nd > 4 ? many.data() : few;
-  gp_Pnt2d p;
-  const int done = guarded([&]() { return sided(c, t, p, out, nd, side, periodic); }, -1);
-  if (done < 0) return 0;
-  pos = toVel(p);
-  for (int i = 0; i < done; ++i) derivs[i] = toVel(out[i]);
-  return done;
+  return sidedToKernel(c, t, pos, derivs, nd, side, periodic);
 }
 
 double invertCurve(const bs3_curve_def& cur, const VELposition& pos, const double* guess) {

@@ -115,89 +115,89 @@ std::vector<double> readReals(int n) {
 
 // --- B-splines ---------------------------------------------------------------------------
 
-void writeBs3Curve(bs3_curve cur) {
-  int dim = 0, degree = 0, rational = 0, numPts = 0, numKnots = 0;
-  VELposition* pts = nullptr;
-  double* weights = nullptr;
-  double* knots = nullptr;
-  bs3_curve_to_array(cur, dim, degree, rational, numPts, pts, weights, numKnots, knots);
-  write_int(degree);
-  write_int(rational);
-  write_int(bs3_curve_form(cur));
-  write_int(numPts);
-  for (int i = 0; i < numPts; ++i) writePosition(pts[i]);
-  if (rational != 0) {
-    for (int i = 0; i < numPts; ++i) write_real(weights != nullptr ? weights[i] : 1.0);
+// What the records of the two kinds of B-spline curve differ in: the control points' type and the
+// kernel functions that take a curve apart and build it again.
+struct Bs3CurveIo {
+  using Handle = bs3_curve;
+  using Point = VELposition;
+  static void toArray(bs3_curve cur, int& dim, int& degree, int& rational, int& numPts, Point*& pts,
+                      double*& weights, int& numKnots, double*& knots) {
+    bs3_curve_to_array(cur, dim, degree, rational, numPts, pts, weights, numKnots, knots);
   }
-  write_int(numKnots);
-  for (int i = 0; i < numKnots; ++i) write_real(knots[i]);
-  delete[] pts;
-  delete[] weights;
-  delete[] knots;
-}
-
-bs3_curve readBs3Curve() {
-  const int degree = read_int();
-  const int rational = read_int();
-  const int form = read_int();
-  if (degree < 1 || degree > kMaxDegree || form < bs_open || form > bs_periodic) badRecord();
-  const int numPts = readCount(kMaxControlPoints);
-  std::vector<VELposition> pts;
-  for (int i = 0; i < numPts; ++i) pts.push_back(readPosition());
-  std::vector<double> weights;
-  if (rational != 0) weights = readReals(numPts);
-  const int numKnots = readCount(kMaxControlPoints + kMaxDegree + 1);
-  const std::vector<double> knots = readReals(numKnots);
-  bs3_curve made = bs3_curve_from_ctrlpts(degree, rational != 0, form == bs_closed, form == bs_periodic, numPts,
-                                          pts.data(), rational != 0 ? weights.data() : nullptr, VELresabs,
-                                          numKnots, knots.data(), bs3_curve_knottol());
-  if (made == nullptr) badRecord();
-  return made;
-}
-
-void writeBs2Curve(bs2_curve cur) {
-  int dim = 0, degree = 0, rational = 0, numPts = 0, numKnots = 0;
-  VELpar_pos* pts = nullptr;
-  double* weights = nullptr;
-  double* knots = nullptr;
-  bs2_curve_to_array(cur, dim, degree, rational, numPts, pts, weights, numKnots, knots);
-  write_int(degree);
-  write_int(rational);
-  write_int(bs2_curve_form(cur));
-  write_int(numPts);
-  for (int i = 0; i < numPts; ++i) {
-    write_real(pts[i].u);
-    write_real(pts[i].v);
+  static bs_form form(bs3_curve cur) { return bs3_curve_form(cur); }
+  static void writePoint(const Point& p) { writePosition(p); }
+  static Point readPoint() { return readPosition(); }
+  static bs3_curve make(int degree, int rational, int closed, int periodic, int numPts,
+                        const Point pts[], const double weights[], int numKnots,
+                        const double knots[]) {
+    return bs3_curve_from_ctrlpts(degree, rational, closed, periodic, numPts, pts, weights,
+                                  VELresabs, numKnots, knots, bs3_curve_knottol());
   }
-  if (rational != 0) {
-    for (int i = 0; i < numPts; ++i) write_real(weights != nullptr ? weights[i] : 1.0);
-  }
-  write_int(numKnots);
-  for (int i = 0; i < numKnots; ++i) write_real(knots[i]);
-  delete[] pts;
-  delete[] weights;
-  delete[] knots;
-}
+};
 
-bs2_curve readBs2Curve() {
-  const int degree = read_int();
-  const int rational = read_int();
-  const int form = read_int();
-  if (degree < 1 || degree > kMaxDegree || form < bs_open || form > bs_periodic) badRecord();
-  const int numPts = readCount(kMaxControlPoints);
-  std::vector<VELpar_pos> pts;
-  for (int i = 0; i < numPts; ++i) {
+struct Bs2CurveIo {
+  using Handle = bs2_curve;
+  using Point = VELpar_pos;
+  static void toArray(bs2_curve cur, int& dim, int& degree, int& rational, int& numPts, Point*& pts,
+                      double*& weights, int& numKnots, double*& knots) {
+    bs2_curve_to_array(cur, dim, degree, rational, numPts, pts, weights, numKnots, knots);
+  }
+  static bs_form form(bs2_curve cur) { return bs2_curve_form(cur); }
+  static void writePoint(const Point& p) {
+    write_real(p.u);
+    write_real(p.v);
+  }
+  static Point readPoint() {
     const double u = read_real();
     const double v = read_real();
-    pts.push_back(VELpar_pos(u, v));
+    return VELpar_pos(u, v);
   }
+  static bs2_curve make(int degree, int rational, int closed, int periodic, int numPts,
+                        const Point pts[], const double weights[], int numKnots,
+                        const double knots[]) {
+    return bs2_curve_from_par_pos(degree, rational, closed, periodic, numPts, pts, weights,
+                                  VELresabs, numKnots, knots, bs3_curve_knottol());
+  }
+};
+
+template <class Io>
+void writeBsCurve(typename Io::Handle cur) {
+  int dim = 0, degree = 0, rational = 0, numPts = 0, numKnots = 0;
+  typename Io::Point* pts = nullptr;
+  double* weights = nullptr;
+  double* knots = nullptr;
+  Io::toArray(cur, dim, degree, rational, numPts, pts, weights, numKnots, knots);
+  write_int(degree);
+  write_int(rational);
+  write_int(Io::form(cur));
+  write_int(numPts);
+  for (int i = 0; i < numPts; ++i) Io::writePoint(pts[i]);
+  if (rational != 0) {
+    for (int i = 0; i < numPts; ++i) write_real(weights != nullptr ? weights[i] : 1.0);
+  }
+  write_int(numKnots);
+  for (int i = 0; i < numKnots; ++i) write_real(knots[i]);
+  delete[] pts;
+  delete[] weights;
+  delete[] knots;
+}
+
+template <class Io>
+typename Io::Handle readBsCurve() {
+  const int degree = read_int();
+  const int rational = read_int();
+  const int form = read_int();
+  if (degree < 1 || degree > kMaxDegree || form < bs_open || form > bs_periodic) badRecord();
+  const int numPts = readCount(kMaxControlPoints);
+  std::vector<typename Io::Point> pts;
+  for (int i = 0; i < numPts; ++i) pts.push_back(Io::readPoint());
   std::vector<double> weights;
   if (rational != 0) weights = readReals(numPts);
   const int numKnots = readCount(kMaxControlPoints + kMaxDegree + 1);
   const std::vector<double> knots = readReals(numKnots);
-  bs2_curve made = bs2_curve_from_par_pos(degree, rational != 0, form == bs_closed, form == bs_periodic, numPts,
-                                          pts.data(), rational != 0 ? weights.data() : nullptr, VELresabs,
-                                          numKnots, knots.data(), bs3_curve_knottol());
+  typename Io::Handle made =
+      Io::make(degree, rational != 0, form == bs_closed, form == bs_periodic, numPts, pts.data(),
+               rational != 0 ? weights.data() : nullptr, numKnots, knots.data());
   if (made == nullptr) badRecord();
   return made;
 }
@@ -430,13 +430,13 @@ void writeCurve(const curve& c) {
       write_int(ic.reversed() ? 1 : 0);
       const bs3_curve b = ic.cur();
       write_int(b != nullptr ? 1 : 0);
-      if (b != nullptr) writeBs3Curve(b);
+      if (b != nullptr) writeBsCurve<Bs3CurveIo>(b);
       write_real(ic.fitol());
       writeOptionalSurface(data != nullptr ? data->surf1() : nullptr);
       writeOptionalSurface(data != nullptr ? data->surf2() : nullptr);
       for (bs2_curve p : {data != nullptr ? data->pcur1() : nullptr, data != nullptr ? data->pcur2() : nullptr}) {
         write_int(p != nullptr ? 1 : 0);
-        if (p != nullptr) writeBs2Curve(p);
+        if (p != nullptr) writeBsCurve<Bs2CurveIo>(p);
       }
       break;
     }
@@ -470,12 +470,12 @@ curve* readCurve() {
     made.reset(new degenerate_curve(root, range));
   } else if (std::strcmp(kind, "intcurve") == 0) {
     const bool reversed = read_int() != 0;
-    OwnedBs3Curve b(read_int() != 0 ? readBs3Curve() : nullptr);
+    OwnedBs3Curve b(read_int() != 0 ? readBsCurve<Bs3CurveIo>() : nullptr);
     const double fitol = read_real();
     std::unique_ptr<surface> s1 = readOptionalSurface(0);
     std::unique_ptr<surface> s2 = readOptionalSurface(0);
-    OwnedBs2Curve p1(read_int() != 0 ? readBs2Curve() : nullptr);
-    OwnedBs2Curve p2(read_int() != 0 ? readBs2Curve() : nullptr);
+    OwnedBs2Curve p1(read_int() != 0 ? readBsCurve<Bs2CurveIo>() : nullptr);
+    OwnedBs2Curve p2(read_int() != 0 ? readBsCurve<Bs2CurveIo>() : nullptr);
     if (b.get() == nullptr) {
       made.reset(new intcurve());
     } else {
@@ -502,7 +502,7 @@ surface* read_surface_equation() { return readSurface(0); }
 void write_pcurve_equation(const pcurve& p) {
   write_int(p.empty() ? 0 : 1);
   if (p.empty()) return;
-  writeBs2Curve(p.cur());
+  writeBsCurve<Bs2CurveIo>(p.cur());
   write_real(p.fitol());
   write_int(p.reversed() ? 1 : 0);
   write_real(p.offset().du);
@@ -515,7 +515,7 @@ void read_pcurve_equation(pcurve& into) {
     into = pcurve();
     return;
   }
-  OwnedBs2Curve b(readBs2Curve());
+  OwnedBs2Curve b(readBsCurve<Bs2CurveIo>());
   const double fitol = read_real();
   const bool reversed = read_int() != 0;
   const double du = read_real();

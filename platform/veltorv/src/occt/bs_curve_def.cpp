@@ -1,36 +1,43 @@
-#include "occt/bs3_curve_def.h"
+#include "occt/bs_curve_def.h"
 
 #include <algorithm>
 
 #include "occt/occt_convert.h"
 
-using veltorv::detail::nextGeometryId;
+namespace veltorv::detail {
 
-bs3_curve_def::bs3_curve_def(const Handle(Geom_BSplineCurve)& curve, bs_form form)
+template <class Curve>
+bs_curve_def<Curve>::bs_curve_def(const opencascade::handle<Curve>& curve, bs_form form)
     : curve_(curve), form_(form), id_(nextGeometryId()) {}
 
-bs3_curve_def::bs3_curve_def(const bs3_curve_def& other)
-    : curve_(Handle(Geom_BSplineCurve)::DownCast(other.curve_->Copy())),
+template <class Curve>
+bs_curve_def<Curve>::bs_curve_def(const bs_curve_def& other)
+    : curve_(opencascade::handle<Curve>::DownCast(other.curve_->Copy())),
       form_(other.form_),
       id_(nextGeometryId()) {}
 
-void bs3_curve_def::replace(const Handle(Geom_BSplineCurve)& curve) {
+template <class Curve>
+void bs_curve_def<Curve>::replace(const opencascade::handle<Curve>& curve) {
   curve_ = curve;
   touched();
 }
 
-void bs3_curve_def::touched() {
+template <class Curve>
+void bs_curve_def<Curve>::touched() {
   id_ = nextGeometryId();
   std::lock_guard<std::mutex> lock(samplesMutex_);
   samples_.reset();
 }
 
-double bs3_curve_def::wrap(double t) const {
+template <class Curve>
+double bs_curve_def<Curve>::wrap(double t) const {
   if (form_ != bs_periodic || (t >= first() && t <= last())) return t;
-  return veltorv::detail::wrapPeriodic(t, first(), last() - first());
+  return wrapPeriodic(t, first(), last() - first());
 }
 
-std::shared_ptr<const std::vector<bs3_curve_def::Sample>> bs3_curve_def::samples() const {
+template <class Curve>
+std::shared_ptr<const std::vector<typename bs_curve_def<Curve>::Sample>>
+bs_curve_def<Curve>::samples() const {
   std::lock_guard<std::mutex> lock(samplesMutex_);
   if (samples_) return samples_;
   auto table = std::make_shared<std::vector<Sample>>();
@@ -48,3 +55,8 @@ std::shared_ptr<const std::vector<bs3_curve_def::Sample>> bs3_curve_def::samples
   samples_ = table;
   return samples_;
 }
+
+template class bs_curve_def<Geom2d_BSplineCurve>;
+template class bs_curve_def<Geom_BSplineCurve>;
+
+}  // namespace veltorv::detail
