@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Builds the converter and runs it on the bundled sample.
+# Builds the converter and runs it on the bundled sample model (samples/torv_sample.txt, written
+# by the xtorv2k_make_sample program of a build with tests).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/setup.sh"
 build="$root/build/release"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DXTORV_BUILD_TESTS=OFF -DXTORV_BUILD_BENCH=OFF > /dev/null
 cmake --build "$build" -j "$(nproc)" --target xtorv2k_convert
-"$build/bin/xtorv2k_convert"
+"$build/bin/xtorv2k_convert" "$root/samples/torv_sample.txt"

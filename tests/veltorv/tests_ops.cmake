@@ -6,3 +6,6 @@ list(APPEND VELTORV_TEST_SOURCES
   ops/body_checker_test.cpp
 )
 list(APPEND VELTORV_TEST_LINKS xtorv_support_kernel)
+list(APPEND VELTORV_TEST_SOURCES
+  ops/body_class_test.cpp
+)

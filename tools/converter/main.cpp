@@ -2,12 +2,17 @@
 #include <cstdio>
 #include <cstring>
 
+#include "ModelReport.h"
 #include "qirobase/QIROBaseVersion.h"
 #include "veltorv/option_header.h"
 #include "veltorv/veltorv_version.h"
 
 namespace {
-void printUsage() { std::printf("usage: xtorv2k_convert [--version] [model]\n"); }
+void printUsage() {
+  std::printf("usage: xtorv2k_convert [--version] [model]\n"
+              "  model: a saved kernel model; each body is reported as the connector sees it.\n"
+              "  Without a model the kernel options are listed.\n");
+}
 
 const char* typeName(option_type type) {
   switch (type) {
@@ -42,10 +47,7 @@ int main(int argc, char** argv) {
   std::printf("xtorv2k converter %s\n", XTORV_VERSION_TEXT);
   std::printf("framework %s, kernel %s\n", QIROBaseVersion(), veltorv_version());
   if (argc > 1 && std::strcmp(argv[1], "--version") == 0) return 0;
+  if (argc > 1) return reportModel(argv[1], stdout, stderr);
   printKernelOptions();
-  if (argc > 1) {
-    std::printf("reading models is not available yet: %s was not read\n", argv[1]);
-    return 2;
-  }
   return 0;
 }

@@ -33,3 +33,7 @@ list(APPEND XTORV2K_SOURCES
   util/xtorv2k_errorcode.cpp
 )
 list(APPEND XTORV2K_PUBLIC_LINKS xtorv::qirogeometry)
+# Entity-list and unit services, and the vertex helpers of duplicate-vertex removal.
+list(APPEND XTORV2K_SOURCES
+  util/QIROTvMisc.cpp
+)

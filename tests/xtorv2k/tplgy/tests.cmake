@@ -1,0 +1,23 @@
+# Tests of the connector core and the topology tags: value classes and result codes (util/), the
+# tags, their caches and the body operations (tplgy/).
+list(APPEND XTORV2K_TEST_SOURCES
+  util/tv_valueclasses_test.cpp
+  util/xtorv2k_errorcode_test.cpp
+  util/QIROTvMisc_test.cpp
+)
+list(APPEND XTORV2K_TEST_SOURCES
+  tplgy/tplgy_test_kit.cpp
+  tplgy/tv_topologytags_test.cpp
+  tplgy/tv_doctag_test.cpp
+  tplgy/tv_entitytag_test.cpp
+  tplgy/tv_bodytag_test.cpp
+  tplgy/QIROTvWCS_test.cpp
+  tplgy/tv_assemblytag_test.cpp
+)
+list(APPEND XTORV2K_TEST_LINKS xtorv_support_kernel)
+# The bundled sample model that scripts/run-sample.sh hands to the converter.
+list(APPEND XTORV2K_TEST_SOURCES
+  tplgy/sample_model_test.cpp
+)
+set_source_files_properties(tplgy/sample_model_test.cpp PROPERTIES
+  COMPILE_DEFINITIONS "XTORV_SAMPLE_MODEL=\"${PROJECT_SOURCE_DIR}/samples/torv_sample.txt\"")

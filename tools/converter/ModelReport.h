@@ -1,0 +1,10 @@
+#pragma once
+// What the connector sees of a saved kernel model: the model is restored and each of its bodies
+// is walked through the topology tags, as the B-rep exporter walks it (with the body's topology
+// cached while it is walked).
+#include <cstdio>
+
+// Restores the model at path and prints one report per body to out, diagnostics to err. Answers
+// the program's exit code: 0, 2 when the file cannot be opened, 3 when the kernel cannot restore
+// it.
+int reportModel(const char* path, std::FILE* out, std::FILE* err);

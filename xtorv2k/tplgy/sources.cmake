@@ -1,0 +1,30 @@
+# tplgy/: the topology tags through which the connector walks kernel bodies, the document tag's
+# topology caches, and the body-level operations of the body tag.
+list(APPEND XTORV2K_SOURCES
+  tplgy/tv_tagwalk.cpp
+  tplgy/QIROTVBodyCache.cpp
+  tplgy/QIROTVShellCache.cpp
+  tplgy/tv_doctag.cpp
+  tplgy/tv_entitytag.cpp
+  tplgy/tv_bodytag.cpp
+  tplgy/tv_bodytagUtils.cpp
+  tplgy/tv_lumptag.cpp
+  tplgy/tv_shelltag.cpp
+  tplgy/tv_facetag.cpp
+  tplgy/tv_looptag.cpp
+  tplgy/tv_coedgetag.cpp
+  tplgy/tv_edgetag.cpp
+  tplgy/tv_vertextag.cpp
+  tplgy/tv_pcurvetag.cpp
+)
+# The working coordinate system view reads and sets the active flag through the kernel-base
+# library.
+list(APPEND XTORV2K_SOURCES
+  tplgy/QIROTvWCS.cpp
+)
+list(APPEND XTORV2K_PUBLIC_LINKS xtorv::qirotorvbase)
+# The tags of the connector's own part and assembly entities.
+list(APPEND XTORV2K_SOURCES
+  tplgy/tv_parttag.cpp
+  tplgy/tv_assemblytag.cpp
+)
