@@ -28,3 +28,17 @@ list(APPEND XTORV2K_SOURCES
   tplgy/tv_parttag.cpp
   tplgy/tv_assemblytag.cpp
 )
+# The geometry tags: curves and surfaces read in framework terms.
+list(APPEND XTORV2K_SOURCES
+  tplgy/tv_curvetag.cpp
+  tplgy/tv_curvetagBSpline.cpp
+  tplgy/tv_surfacetag.cpp
+  tplgy/tv_pcurvetagBSpline.cpp
+)
+# The document tag: its lifetime with the kernel options it saves, its lists and its layers, and
+# the option set-up of translations.
+list(APPEND XTORV2K_SOURCES
+  tplgy/tv_doctag_doc.cpp
+  tplgy/tv_doctag_options.cpp
+  tplgy/tv_doctag_sort.cpp
+)

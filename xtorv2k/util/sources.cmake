@@ -37,3 +37,14 @@ list(APPEND XTORV2K_PUBLIC_LINKS xtorv::qirogeometry)
 list(APPEND XTORV2K_SOURCES
   util/QIROTvMisc.cpp
 )
+# Group queries, the layer split, the kernel-style layer functions and the product-data callback.
+list(APPEND XTORV2K_SOURCES
+  util/QIROTorvLayerUtil.cpp
+  util/tv_groupqueries.cpp
+  util/tv_layerapi.cpp
+  util/QIROTorvProductDataCallback.cpp
+)
+# Conversion of old IGES attributes into named attributes.
+list(APPEND XTORV2K_SOURCES
+  util/QIROTorvBRepAttribTransfer.cpp
+)

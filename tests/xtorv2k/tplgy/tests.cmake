@@ -21,3 +21,13 @@ list(APPEND XTORV2K_TEST_SOURCES
 )
 set_source_files_properties(tplgy/sample_model_test.cpp PROPERTIES
   COMPILE_DEFINITIONS "XTORV_SAMPLE_MODEL=\"${PROJECT_SOURCE_DIR}/samples/torv_sample.txt\"")
+# The geometry tags against the closed forms of kernel curves and surfaces.
+list(APPEND XTORV2K_TEST_SOURCES
+  tplgy/tv_curvetag_test.cpp
+  tplgy/tv_pcurvetag_test.cpp
+  tplgy/tv_surfacetag_test.cpp
+)
+# The document tag's lifetime, lists, layers and option set-up.
+list(APPEND XTORV2K_TEST_SOURCES
+  tplgy/tv_doctag_document_test.cpp
+)

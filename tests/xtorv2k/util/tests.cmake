@@ -16,3 +16,10 @@ list(APPEND XTORV2K_TEST_SOURCES
 if(TARGET xtorv_support_kernel)
   list(APPEND XTORV2K_TEST_LINKS xtorv_support_kernel)
 endif()
+# Group services: layer split, group queries, kernel-style layer functions, product-data callback.
+list(APPEND XTORV2K_TEST_SOURCES
+  util/tv_groupservices_test.cpp
+)
+list(APPEND XTORV2K_TEST_SOURCES
+  util/QIROTorvBRepAttribTransfer_test.cpp
+)

@@ -1,0 +1,101 @@
+// The cost of reading kernel curves and surfaces through their tags against calling the kernel equation
+// directly: the tag's overhead ratio for points and for points with derivatives.
+#include <benchmark/benchmark.h>
+
+#include "qirogeometry/QIROCurveDerivatives3D.h"
+#include "qirogeometry/Gk_Flat3.h"
+#include "tplgy/tv_curvetag.h"
+#include "tplgy/tv_surfacetag.h"
+#include "veltorv/CURVE.h"
+#include "veltorv/ELLIPSE.h"
+#include "veltorv/SPHERE.h"
+#include "veltorv/SURFACE.h"
+#include "veltorv/VELpar_pos.h"
+
+namespace {
+
+struct Ellipse {
+  Ellipse() : entity(new ELLIPSE(VELposition(1, 1, 0), VELunit_vector(0, 0, 1), VELvector(2, 0, 0), 0.5)) {
+    tag()->raiseRef();
+  }
+  ~Ellipse() { tag()->lowerRef(); }
+  Tv_CurveTag* tag() const { return reinterpret_cast<Tv_CurveTag*>(entity); }
+  CURVE* entity;
+};
+
+void BM_KernelPoint(benchmark::State& state) {
+  Ellipse e;
+  double t = 0.0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(e.entity->equation().eval_position(t));
+    t += 1e-3;
+  }
+}
+BENCHMARK(BM_KernelPoint);
+
+void BM_TagPoint(benchmark::State& state) {
+  Ellipse e;
+  double t = 0.0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(e.tag()->eval(t, nullptr));
+    t += 1e-3;
+  }
+}
+BENCHMARK(BM_TagPoint);
+
+void BM_KernelTwoDerivatives(benchmark::State& state) {
+  Ellipse e;
+  double t = 0.0;
+  VELposition pos;
+  VELvector d1, d2;
+  for (auto _ : state) {
+    e.entity->equation().eval(t, pos, &d1, &d2);
+    benchmark::DoNotOptimize(d2);
+    t += 1e-3;
+  }
+}
+BENCHMARK(BM_KernelTwoDerivatives);
+
+void BM_TagTwoDerivatives(benchmark::State& state) {
+  Ellipse e;
+  double t = 0.0;
+  QIROCurveDerivatives3D d(3);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(e.tag()->eval(t, &d));
+    t += 1e-3;
+  }
+}
+BENCHMARK(BM_TagTwoDerivatives);
+
+struct Sphere {
+  Sphere() : entity(new SPHERE(VELposition(0, 0, 0), 2.0)) { tag()->raiseRef(); }
+  ~Sphere() { tag()->lowerRef(); }
+  Tv_SurfaceTag* tag() const { return reinterpret_cast<Tv_SurfaceTag*>(entity); }
+  SURFACE* entity;
+};
+
+void BM_KernelSurfaceDerivatives(benchmark::State& state) {
+  Sphere s;
+  double u = 0.0;
+  VELposition pos;
+  VELvector d1[2], d2[3];
+  for (auto _ : state) {
+    s.entity->equation().eval(VELpar_pos(u, 0.3), pos, d1, d2);
+    benchmark::DoNotOptimize(d2[1]);
+    u += 1e-6;
+  }
+}
+BENCHMARK(BM_KernelSurfaceDerivatives);
+
+void BM_TagSurfaceDerivatives(benchmark::State& state) {
+  Sphere s;
+  double u = 0.0;
+  Gk_Flat3 flat(2);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(s.tag()->eval(QIROPoint2D(u, 0.3), &flat));
+    u += 1e-6;
+  }
+}
+BENCHMARK(BM_TagSurfaceDerivatives);
+
+}  // namespace

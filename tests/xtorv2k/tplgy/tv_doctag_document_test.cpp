@@ -1,0 +1,500 @@
+// The document tag as the kernel-side document of a translation: the kernel state it saves and
+// restores, what it owns and releases, how layers merge, and the option set-up of translations.
+#include <map>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "qirobase/QIROOption.h"
+#include "qirobase/QIROOptionName.h"
+#include "qirobase/QIROOptions.h"
+#include "qirobase/QIROValue.h"
+#include "qiroovrel/QIRODocument.h"
+#include "qiroovrel/QIROExportRepresentation.h"
+#include "qiroovrel/QIRORepType.h"
+#include "qirotorvbase/QIROTorvDocument.h"
+#include "qirotorvbase/Tv_AttribTransfer.h"
+#include "qirotorvbase/Tv_OptionDoc.h"
+#include "support/kernel/BodyFixtures.h"
+#include "tplgy/tv_bodytag.h"
+#include "tplgy/tv_doctag.h"
+#include "veltorv/BODY.h"
+#include "veltorv/ENTITY_LIST.h"
+#include "veltorv/FileInfo.h"
+#include "veltorv/VELGROUP.h"
+#include "veltorv/api_collection.h"
+#include "veltorv/api_entity.h"
+#include "veltorv/api_topology.h"
+#include "veltorv/entity_registry.h"
+#include "veltorv/VELCOLLECTION.h"
+#include "veltorv/VERTEX.h"
+#include "veltorv/WCS.h"
+#include "veltorv/option_header.h"
+#include "util/tv_assembly.h"
+#include "xtorv2k/tplgy/tplgy_test_kit.h"
+
+namespace {
+
+using namespace xtorv2k::test;
+using namespace xtorv::test;
+
+static_assert(!std::is_copy_constructible_v<Tv_DocumentTag>, "two copies would delete the replaced bodies twice");
+static_assert(!std::is_copy_assignable_v<Tv_DocumentTag>, "two copies would delete the replaced bodies twice");
+
+class KernelStateReset : public CachesEmpty {
+protected:
+  void SetUp() override {
+    CachesEmpty::SetUp();
+    reset_all_options();
+    Tv_OptionDoc::Reset();
+  }
+  void TearDown() override {
+    reset_all_options();
+    Tv_OptionDoc::Reset();
+    save_info()->set_units(1.0);
+    CachesEmpty::TearDown();
+  }
+};
+
+// ---- kernel state -------------------------------------------------------------------------
+
+using DocumentTagLifetime = KernelStateReset;
+
+TEST_F(DocumentTagLifetime, RestoresEveryKernelOptionAndUnitsItChanged) {
+  find_option("new_pcurve")->set(1);
+  find_option("new_pcurve_fit")->set(0);
+  save_info()->set_units(25.4);
+  const int keepDefault = find_option("keep_tedge_proc_geom")->count();
+  ASSERT_EQ(keepDefault, 1);
+  {
+    Tv_DocumentTag doc(nullptr);
+    EXPECT_EQ(find_option("keep_tedge_proc_geom")->count(), 0);
+    EXPECT_EQ(find_option("add_pcurve_no_edge_chg")->count(), 0);
+    // What a translation does meanwhile.
+    QIROOptions user;
+    user.AddOption("UseNewPCurve", false);
+    user.AddOption("NewPCurveFit", true);
+    user.AddOption("Unrelated", true);
+    EXPECT_EQ(Tv_DocumentTag::SetRequiredOptionsOfKernel(user), 0);
+    EXPECT_EQ(find_option("new_pcurve")->count(), 0);
+    EXPECT_EQ(find_option("new_pcurve_fit")->count(), 1);
+    save_info()->set_units(1.0);
+  }
+  EXPECT_EQ(find_option("new_pcurve")->count(), 1);
+  EXPECT_EQ(find_option("new_pcurve_fit")->count(), 0);
+  EXPECT_EQ(find_option("keep_tedge_proc_geom")->count(), keepDefault);
+  EXPECT_EQ(find_option("keep_tedge_proc_geom")->push_depth(), 0);
+  EXPECT_EQ(find_option("add_pcurve_no_edge_chg")->push_depth(), 0);
+  EXPECT_DOUBLE_EQ(save_info()->units(), 25.4);
+}
+
+TEST_F(DocumentTagLifetime, NestedDocumentsRestoreInTurn) {
+  {
+    Tv_DocumentTag outer(nullptr);
+    {
+      Tv_DocumentTag inner(nullptr);
+      EXPECT_EQ(find_option("keep_tedge_proc_geom")->push_depth(), 2);
+    }
+    EXPECT_EQ(find_option("keep_tedge_proc_geom")->push_depth(), 1);
+    EXPECT_EQ(find_option("keep_tedge_proc_geom")->count(), 0);
+  }
+  EXPECT_EQ(find_option("keep_tedge_proc_geom")->count(), 1);
+}
+
+TEST_F(DocumentTagLifetime, ANewDocumentEmptiesTheCachesAndClearDeletesReplacedBodies) {
+  BODY* cached = makeUnitBlock();
+  Tv_DocumentTag::FillCache(tag<Tv_BodyTag>(cached));
+  ASSERT_NE(Tv_DocumentTag::bodyCacheMap.lookup(tag<Tv_BodyTag>(cached)), nullptr);
+  BODY* replaced = makeUnitBlock();
+  BODY* kept = makeUnitBlock();
+  {
+    Tv_DocumentTag doc(nullptr);
+    EXPECT_EQ(Tv_DocumentTag::bodyCacheMap.lookup(tag<Tv_BodyTag>(cached)), nullptr);
+    doc.AddBody(kept);
+    doc.GetReplacedBodies().add(replaced);
+    doc.MarkPreprocessDone();
+    doc.Clear();
+    EXPECT_FALSE(doc.IsPreprocessDone());
+    EXPECT_EQ(doc.GetNumberOfSolids(), 0);
+    EXPECT_FALSE(is_live_entity(replaced));
+    EXPECT_EQ(doc.GetReplacedBodies().iteration_count(), 0);
+  }
+  // Listed bodies belong to the kernel document, not to the tag.
+  EXPECT_TRUE(is_live_entity(kept));
+  EXPECT_TRUE(is_live_entity(cached));
+  api_del_entity(kept);
+  api_del_entity(cached);
+}
+
+// ---- bodies, assemblies, collections ---------------------------------------------------------
+
+using DocumentTagLists = KernelStateReset;
+
+TEST_F(DocumentTagLists, BodiesKeepTheirIndicesWhenRemovedByValue) {
+  BODY* a = makeUnitBlock();
+  BODY* b = makeLineWire();
+  BODY* c = makeAcorn();
+  ENTITY_LIST native;
+  native.add(a);
+  QIROTorvDocument base("TORV", &native);
+  {
+    Tv_DocumentTag doc(&base);
+    EXPECT_TRUE(doc.AddBody(nullptr));
+    EXPECT_TRUE(doc.appendSolid(tag<Tv_BodyTag>(b), true));
+    ENTITY_LIST more;
+    more.add(a);
+    more.add(c);
+    doc.appendSolids(more);
+    ASSERT_EQ(doc.GetNumberOfSolids(), 3);
+    EXPECT_EQ(base.GetNativeEntityList()->lookup(b), 1);
+    doc.RemoveBody(tag<Tv_BodyTag>(a), true);
+    EXPECT_EQ(doc.GetNumberOfSolids(), 3);
+    EXPECT_EQ(doc.GetSolidAt(1), nullptr);
+    EXPECT_EQ(doc.GetSolidAt(2), c);
+    EXPECT_EQ(base.GetNativeEntityList()->lookup(a), -1);
+    doc.RemoveBodyAt(1);
+    EXPECT_EQ(doc.GetSolidAt(1), c);
+    EXPECT_EQ(doc.GetSolidAt(-1), nullptr);
+    EXPECT_EQ(doc.GetSolidAt(2), nullptr);
+    EXPECT_EQ(doc.GetNumberOfEntities(), 2);
+    doc.fixEntityTransform();
+    doc.RemoveCellularTopology();
+    EXPECT_TRUE(is_live_entity(c));
+    EXPECT_FALSE(doc.AppendCollection(nullptr));
+    EXPECT_EQ(doc.GetNumberOfCollections(), 0);
+    doc.ClearBodies(true);
+    EXPECT_EQ(doc.GetNumberOfSolids(), 0);
+    EXPECT_EQ(base.GetNativeEntityList()->lookup(b), -1);
+  }
+  for (BODY* body : {a, b, c}) {
+    EXPECT_TRUE(is_live_entity(body));
+    api_del_entity(body);
+  }
+}
+
+TEST_F(DocumentTagLists, EmptyDeletesTheBodiesInTheKernel) {
+  const int before = live_entity_count("body");
+  Tv_DocumentTag doc(nullptr);
+  doc.AddBody(makeUnitBlock());
+  doc.AddBody(makeLineWire());
+  doc.AddBody(makeAcorn());
+  EXPECT_EQ(live_entity_count("body"), before + 3);
+  doc.empty();
+  EXPECT_EQ(live_entity_count("body"), before);
+  EXPECT_EQ(doc.GetNumberOfEntities(), 0);
+}
+
+// ---- layers -------------------------------------------------------------------------------
+
+constexpr int kNoId = -99;
+
+VELGROUP* group(int id, const char* label = nullptr) {
+  VELGROUP* g = new VELGROUP();
+  if (id != kNoId) Tv_AttribTransfer::setID(g, id);
+  if (label != nullptr) Tv_AttribTransfer::setLabel(g, label);
+  return g;
+}
+
+std::vector<ENTITY*> members(VELGROUP* g) {
+  ENTITY_LIST list;
+  api_ct_return_ents(g, list);
+  return entries(list);
+}
+
+class DocumentTagLayers : public KernelStateReset {
+protected:
+  void TearDown() override {
+    for (auto it = owned_.rbegin(); it != owned_.rend(); ++it) {
+      ENTITY* e = *it;
+      if (is_live_entity(e)) api_del_entity(e);
+    }
+    KernelStateReset::TearDown();
+  }
+  template <class E>
+  E* own(E* e) {
+    owned_.push_back(e);
+    return e;
+  }
+  std::vector<ENTITY*> owned_;
+};
+
+TEST_F(DocumentTagLayers, GroupsOfOneIdMergeIntoTheFirstLayerListed) {
+  BODY* first = own(makeUnitBlock());
+  std::vector<ENTITY*> later = {own(makeUnitBlock()), own(makeLineWire()), own(makeAcorn())};
+  VELGROUP* a = own(group(7));
+  VELGROUP* b = own(group(7));
+  VELGROUP* minus = own(group(-1));
+  VELGROUP* noId = own(group(kNoId));
+  VELGROUP* c = own(group(3));
+  api_ct_add_to_group(first, a);
+  for (ENTITY* e : later) api_ct_add_to_group(e, b);
+  api_ct_add_to_group(later[0], minus);
+
+  Tv_DocumentTag doc(nullptr);
+  ENTITY_LIST list;
+  for (VELGROUP* g : {a, b, minus, noId, c}) list.add(g);
+  EXPECT_TRUE(doc.AddLayers(list));
+  ASSERT_EQ(doc.GetNumberOfLayers(), 3);
+  EXPECT_EQ(doc.GetLayerAt(0), a);
+  EXPECT_EQ(doc.GetLayerAt(1), noId);  // an unreadable ID is listed from a kernel list
+  EXPECT_EQ(doc.GetLayerAt(2), c);
+  EXPECT_EQ(doc.GetLayerAt(3), nullptr);
+  EXPECT_EQ(doc.GetLayerAt(-1), nullptr);
+  std::vector<ENTITY*> expected = {first};
+  expected.insert(expected.end(), later.begin(), later.end());
+  EXPECT_EQ(members(a), expected);
+  EXPECT_TRUE(members(b).empty());
+  EXPECT_TRUE(is_live_entity(b));
+  // No listed layer has -1: that group is neither listed nor changed.
+  EXPECT_EQ(members(minus), std::vector<ENTITY*>{later[0]});
+
+  // The array form skips groups without an ID or with -1, and still merges by ID.
+  VELGROUP* d = own(group(3));
+  BODY* extra = own(makeUnitBlock());
+  api_ct_add_to_group(extra, d);
+  QIRODynamicArray<VELGROUP*> array;
+  for (VELGROUP* g : {own(group(kNoId)), own(group(-1)), d, own(group(5)), static_cast<VELGROUP*>(nullptr)}) {
+    array.append(g);
+  }
+  doc.AddLayers(array);
+  ASSERT_EQ(doc.GetNumberOfLayers(), 4);
+  EXPECT_EQ(doc.GetLayerAt(3), array[3]);
+  EXPECT_EQ(members(c), std::vector<ENTITY*>{extra});
+  EXPECT_EQ(doc.GetNumberOfEntities(), 4);
+}
+
+TEST_F(DocumentTagLayers, IdsSurviveDroppingTheLayersButNotClear) {
+  Tv_DocumentTag doc(nullptr);
+  ENTITY_LIST first;
+  first.add(own(group(4)));
+  doc.AddLayers(first);
+  doc.ClearLayerAndLayerFilters();
+  EXPECT_EQ(doc.GetNumberOfLayers(), 0);
+  ENTITY_LIST again;
+  again.add(own(group(4)));
+  doc.AddLayers(again);
+  EXPECT_EQ(doc.GetNumberOfLayers(), 0) << "ID 4 is still known after the layers were dropped";
+  doc.Clear();
+  doc.AddLayers(again);
+  EXPECT_EQ(doc.GetNumberOfLayers(), 1);
+}
+
+TEST_F(DocumentTagLayers, FiltersNeedALabelAndReleaseDeletesTheGroups) {
+  Tv_DocumentTag doc(nullptr);
+  EXPECT_FALSE(doc.AddLayer(nullptr));
+  EXPECT_FALSE(doc.AddLayerFilter(nullptr));
+  VELGROUP* f1 = group(kNoId, "visible");
+  VELGROUP* f2 = group(kNoId, "visible");
+  VELGROUP* unlabelled = own(group(kNoId));
+  ENTITY_LIST filters;
+  for (VELGROUP* g : {f1, unlabelled, f2}) filters.add(g);
+  doc.AddLayerFilters(filters);
+  ASSERT_EQ(doc.GetNumberOfLayerFilters(), 2);
+  EXPECT_EQ(doc.GetLayerFilterAt(0), f1);
+  EXPECT_EQ(doc.GetLayerFilterAt(1), f2);
+  EXPECT_EQ(doc.GetLayerFilterAt(2), nullptr);
+  VELGROUP* layer = group(1);
+  EXPECT_TRUE(doc.AddLayer(layer));
+  ENTITY_LIST out;
+  doc.GetLayerFilterEntityList(out);
+  EXPECT_EQ(entries(out), (std::vector<ENTITY*>{f1, f2}));
+
+  doc.ReleaseLayerAndLayerFilters();
+  EXPECT_EQ(doc.GetNumberOfLayers(), 0);
+  EXPECT_EQ(doc.GetNumberOfLayerFilters(), 0);
+  EXPECT_EQ(doc.GetLayerAttMap()->count(), 0);
+  for (VELGROUP* g : {f1, f2, layer}) EXPECT_FALSE(is_live_entity(g));
+  EXPECT_TRUE(is_live_entity(unlabelled));
+}
+
+TEST_F(DocumentTagLayers, SortsAKernelDocumentAndReleasesWhatItOwns) {
+  BODY* block = own(makeUnitBlock());
+  BODY* wire = own(makeLineWire());
+  BODY* acorn = own(makeAcorn());
+  VELGROUP* layer = own(group(2));
+  Tv_AttribTransfer::setGroupType(layer, Tv_AttribTransfer::QIROTorvGroupLayer);
+  VELGROUP* filter = own(group(kNoId, "all"));
+  Tv_AttribTransfer::setGroupType(filter, Tv_AttribTransfer::QIROTorvGroupLayerFilter);
+  VELGROUP* selection = own(group(kNoId, "picked"));
+  Tv_AttribTransfer::setGroupType(selection, Tv_AttribTransfer::QIROTorvGroupSelectionSet);
+  VELCOLLECTION* collection = own(new VELCOLLECTION());
+  WCS* wcs = own(new WCS());
+  TV_ASSEMBLY* assembly = own(new TV_ASSEMBLY());
+  api_ct_add_to_group(block, layer);
+
+  ENTITY_LIST native;
+  for (ENTITY* e : std::vector<ENTITY*>{block, layer, wire, filter, selection, collection, wcs, acorn, assembly}) {
+    native.add(e);
+  }
+  QIROTorvDocument base("TORV", &native);
+  const int keepDepth = find_option("keep_tedge_proc_geom")->push_depth();
+  {
+    Tv_DocumentTag doc(&base);
+    EXPECT_EQ(doc.GetBRepEntities(), 0);
+    EXPECT_EQ(doc.GetSolids(), (QIRODynamicArray<Tv_BodyTag*>() = [&] {
+                QIRODynamicArray<Tv_BodyTag*> a;
+                for (BODY* b : {block, wire, acorn}) a.append(tag<Tv_BodyTag>(b));
+                return a;
+              }()));
+    ASSERT_EQ(doc.GetAssemblies().size(), 1);
+    EXPECT_EQ(doc.GetAssemblies()[0], tag<Tv_AssemblyTag>(assembly));
+    EXPECT_EQ(doc.GetNumberOfLayers(), 1);
+    EXPECT_EQ(doc.GetLayerAt(0), layer);
+    EXPECT_EQ(doc.GetNumberOfLayerFilters(), 1);
+    EXPECT_EQ(doc.GetLayerFilterAt(0), filter);
+    EXPECT_EQ(doc.GetNumberOfCollections(), 1);
+    EXPECT_EQ(doc.GetCollectionAt(0), collection);
+    EXPECT_EQ(doc.GetNumberOfEntities(), 6);
+    // The bodies now close the document's list, after every other entity in its order.
+    EXPECT_EQ(entries(*base.GetNativeEntityList()),
+              (std::vector<ENTITY*>{layer, filter, selection, collection, wcs, assembly, block, wire, acorn}));
+
+    // empty drops the layers without deleting them, so they are released first.
+    doc.ReleaseLayerAndLayerFilters();
+    doc.empty();
+    EXPECT_EQ(doc.GetNumberOfEntities(), 0);
+    for (ENTITY* gone : std::vector<ENTITY*>{block, wire, acorn, assembly, layer, filter}) {
+      EXPECT_FALSE(is_live_entity(gone)) << gone->type_name();
+    }
+    for (ENTITY* kept : std::vector<ENTITY*>{selection, collection, wcs}) EXPECT_TRUE(is_live_entity(kept));
+  }
+  EXPECT_EQ(find_option("keep_tedge_proc_geom")->push_depth(), keepDepth);
+}
+
+TEST_F(DocumentTagLayers, FreeVerticesAreSortedOnlyWhenExported) {
+  for (bool exportFree : {false, true}) {
+    SCOPED_TRACE(exportFree);
+    Tv_OptionDoc::Reset();
+    if (exportFree) Tv_OptionDoc::Set("_exportFreePoints", QIROValue(true));
+    BODY* acorn = own(makeAcorn());
+    ENTITY_LIST vertices;
+    api_get_vertices(acorn, vertices);
+    ENTITY_LIST native;
+    native.add(vertices[0]);
+    QIROTorvDocument base("TORV", &native);
+    Tv_DocumentTag doc(&base);
+    doc.GetBRepEntities();
+    // A free vertex is no body: without the body builder it stays where it is, unlisted.
+    EXPECT_EQ(doc.GetNumberOfEntities(), 0);
+    EXPECT_EQ(entries(*base.GetNativeEntityList()), std::vector<ENTITY*>{vertices[0]});
+  }
+}
+
+// ---- option set-up ------------------------------------------------------------------------
+
+// A source exporter that records what it is told and answers the procedural-geometry question.
+class RecordingExporter : public QIROExportRepresentation {
+public:
+  RecordingExporter(QIRODocument* document, bool hasProcedural, bool procedural)
+      : QIROExportRepresentation(document), userOption_(QIROOptionName::EnableProceduralGeometry, procedural),
+        hasProcedural_(hasProcedural) {}
+  QIRORepType GetType() const override { return QIRORepType("TEST"); }
+  VELIResult SetOption(const QIROString& name, const QIROValue& value) override {
+    order.push_back(name.str());
+    last[name.str()] = value;
+    return 0;
+  }
+  VELIResult GetUserOption(const QIROString& name, QIROOption*& option) override {
+    if (!hasProcedural_ || name.str() != QIROOptionName::EnableProceduralGeometry) return 0x1000002;
+    option = &userOption_;
+    return 0;
+  }
+  std::vector<std::string> order;
+  std::map<std::string, QIROValue> last;
+
+private:
+  QIROOption userOption_;
+  bool hasProcedural_;
+};
+
+bool optionDocOn(const char* name) {
+  QIROOption* option = Tv_OptionDoc::Get(name);
+  bool value = false;
+  return option != nullptr && option->GetValue(value) == 0 && value;
+}
+
+using DocumentOptionSetUp = KernelStateReset;
+
+TEST_F(DocumentOptionSetUp, SourceSystemOverrides) {
+  struct Case {
+    const char* system;
+    bool hasProcedural;
+    bool procedural;
+    bool overridden;
+    bool genericDataOff;
+  };
+  const Case cases[] = {
+      {"GENERIC", true, true, true, false},
+      {"KESTRELCAD", true, true, true, false},
+      {"UG", true, true, true, true},
+      {"generic", true, true, false, false},
+      {"GENERIC ", true, true, false, false},
+      {"GENERIC", true, false, false, false},
+      {"UG", false, false, false, false},
+      {"", true, true, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.system) + (c.procedural ? " procedural" : " plain"));
+    Tv_OptionDoc::Reset();
+    QIRODocument document("SRC");
+    document.SetSourceSystem(c.system);
+    RecordingExporter source(&document, c.hasProcedural, c.procedural);
+    EXPECT_EQ(Tv_DocumentTag::SetExporterOptions(&source), 0);
+
+    const size_t listed = 33;
+    const size_t extra = c.overridden ? (c.genericDataOff ? 4 : 3) : 0;
+    ASSERT_EQ(source.order.size(), listed + extra);
+    EXPECT_EQ(source.order.front(), "ExportPcurveAsPcurve");
+    EXPECT_EQ(source.order[listed - 1], QIROOptionName::PreprocessBodyPreProcess_XTorv);
+    // Later settings of a name stand over earlier ones.
+    EXPECT_EQ(source.last.at(QIROOptionName::ChkImprintCrvInterSection), QIROValue(false));
+    EXPECT_EQ(source.last.at(QIROOptionName::Import_Preprocess_Split_PropEdge), QIROValue(true));
+    EXPECT_EQ(source.last.at("UsePCurvesOnSurfaceType"), QIROValue(2));
+    EXPECT_EQ(source.last.at("ReadProcessor"), QIROValue("TORV"));
+    EXPECT_EQ(source.last.at(QIROOptionName::PreProcessGenericData), QIROValue(!c.genericDataOff));
+    EXPECT_EQ(source.last.count("CreateIntersectionCurve"), c.overridden ? 1u : 0u);
+    if (c.overridden) {
+      EXPECT_EQ(source.last.at("SplitPeriodic"), QIROValue(false));
+      EXPECT_EQ(source.last.at("UseGenericPCurves"), QIROValue(false));
+      EXPECT_EQ(source.order.back(), "CreateIntersectionCurve");
+    }
+    EXPECT_EQ(optionDocOn("CreateIntersectionCurve"), c.overridden);
+    EXPECT_EQ(optionDocOn("GetCorrectSurfaceSpan"), c.overridden);
+  }
+}
+
+TEST_F(DocumentOptionSetUp, NullSourceAndRequiredOptions) {
+  EXPECT_EQ(Tv_DocumentTag::SetExporterOptions(nullptr), 0x1000001);
+
+  QIROOptions options;
+  EXPECT_EQ(Tv_DocumentTag::GetRequiredOptions(options), 0);
+  const std::vector<std::pair<std::string, QIROValue>> expected = {
+      {QIROOptionName::Import_Mode_Solid_Point, true},
+      {QIROOptionName::WriteProcessor, "TORV/IGES"},
+      {"WriteTolInMm", 1e-6},
+      {"DefaultWriteScaleFactor", 1.0},
+      {QIROOptionName::DefaultUnitFactor, 1.0},
+      {"HealByLoftingSurf", true},
+      {"HealBodyPostProcess|XTorv", true},
+      {"TranslateOldTorvGenericAttributes", true},
+      {QIROOptionName::SplitPeriodic, true},
+      {"ManageExoticTopology", true},
+      {"StitchSheetBodies", true},
+      {"ImportSingleFace2DShellAsTopology", true},
+      {"Import/Mode/Point", true},
+  };
+  std::vector<std::pair<std::string, QIROValue>> got;
+  options.InitEnumeration();
+  for (const QIROOption* o = options.GetNext(); o != nullptr; o = options.GetNext()) {
+    QIROString name;
+    QIROValue value;
+    o->GetName(name);
+    o->GetValue(value);
+    got.emplace_back(name.str(), value);
+  }
+  EXPECT_EQ(got, expected);
+}
+
+}  // namespace

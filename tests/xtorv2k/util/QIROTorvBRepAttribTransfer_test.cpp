@@ -1,0 +1,285 @@
+// Conversion of old IGES attributes into named attributes and the kernel colour: what each old
+// class becomes, which old attributes go, and the walk over a body's faces, edges and vertices.
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "qirobase/QIROString.h"
+#include "qirobase/QIROValue.h"
+#include "qirotorvbase/Tv_OptionDoc.h"
+#include "support/kernel/BodyFixtures.h"
+#include "tplgy/tv_doctag.h"
+#include "util/QIROTorvBRepAttribTransfer.h"
+#include "util/tv_attdwtl.h"
+#include "veltorv/ATTRIB.h"
+#include "veltorv/ATTRIB_GEN_INTEGER.h"
+#include "veltorv/ATTRIB_GEN_NAME.h"
+#include "veltorv/ATTRIB_GEN_STRING.h"
+#include "veltorv/ATTRIB_RGB.h"
+#include "veltorv/BODY.h"
+#include "veltorv/EDGE.h"
+#include "veltorv/ENTITY_LIST.h"
+#include "veltorv/api_entity.h"
+#include "veltorv/PLANE.h"
+#include "veltorv/VERTEX.h"
+#include "veltorv/api_named_attrib.h"
+#include "veltorv/api_topology.h"
+
+namespace {
+
+using xtorv::test::makeUnitBlock;
+
+// Every attribute on the entity, in chain order.
+std::vector<ATTRIB*> attributes(ENTITY* e) {
+  std::vector<ATTRIB*> out;
+  for (ATTRIB* a = find_attrib(e, -1, -1, -1, -1); a != nullptr; a = find_next_attrib(a, -1, -1, -1, -1)) {
+    out.push_back(a);
+  }
+  return out;
+}
+
+std::vector<ATTRIB_GEN_NAME*> named(ENTITY* e, const char* name) {
+  std::vector<ATTRIB_GEN_NAME*> out;
+  for (ATTRIB* a : attributes(e)) {
+    if (is_ATTRIB_GEN_NAME(a) && std::strcmp(static_cast<ATTRIB_GEN_NAME*>(a)->name(), name) == 0) {
+      out.push_back(static_cast<ATTRIB_GEN_NAME*>(a));
+    }
+  }
+  return out;
+}
+
+// "" when there is none; the integer as text or the string.
+std::string firstValue(ENTITY* e, const char* name) {
+  const auto all = named(e, name);
+  if (all.empty()) return "";
+  if (is_ATTRIB_GEN_INTEGER(all[0])) return std::to_string(static_cast<ATTRIB_GEN_INTEGER*>(all[0])->value());
+  if (is_ATTRIB_GEN_STRING(all[0])) return static_cast<ATTRIB_GEN_STRING*>(all[0])->value();
+  return "?";
+}
+
+int oldCount(ENTITY* e) {
+  int n = 0;
+  for (ATTRIB* a : attributes(e)) n += is_ATTRIB_DWTL_IGES(a) ? 1 : 0;
+  return n;
+}
+
+class OldIgesAttributes : public ::testing::Test {
+protected:
+  void SetUp() override {
+    body_ = makeUnitBlock();
+    ENTITY_LIST faces, edges;
+    api_get_faces(body_, faces);
+    api_get_edges(body_, edges);
+    face_ = faces[0];
+    edge_ = static_cast<EDGE*>(edges[0]);
+  }
+  void TearDown() override {
+    api_del_entity(body_);
+    Tv_OptionDoc::Reset();
+  }
+  BODY* body_ = nullptr;
+  ENTITY* face_ = nullptr;
+  EDGE* edge_ = nullptr;
+};
+
+TEST_F(OldIgesAttributes, EachOldClassBecomesItsTarget) {
+  struct Case {
+    const char* what;
+    void (*attach)(ENTITY*);
+    const char* target;
+    const char* value;  // "" when nothing is written
+  };
+  const Case cases[] = {
+      {"layer 12", [](ENTITY* e) { (new ATTRIB_DWTL_IGES_LAYER(e))->set_single_layer(12); }, "ATTRIB_XTORV_LAYER", "12"},
+      {"layer -1", [](ENTITY* e) { (new ATTRIB_DWTL_IGES_LAYER(e))->set_single_layer(-1); }, "ATTRIB_XTORV_LAYER", ""},
+      {"label", [](ENTITY* e) { std::strcpy((new ATTRIB_DWTL_IGES_LABEL(e))->label, "HOLE-3"); }, "ATTRIB_XTORV_NAME", "HOLE-3"},
+      {"empty label", [](ENTITY* e) { new ATTRIB_DWTL_IGES_LABEL(e); }, "ATTRIB_XTORV_NAME", ""},
+      {"full label", [](ENTITY* e) { std::memset((new ATTRIB_DWTL_IGES_LABEL(e))->label, 'x', 16); },
+       "ATTRIB_XTORV_NAME", "xxxxxxxxxxxxxxxx"},
+      {"DE 47", [](ENTITY* e) { new ATTRIB_DWTL_IGES_DE_ENTRY(e, 47); }, "ATTRIB_XTORV_ID", "DE:47"},
+      {"DE 0", [](ENTITY* e) { new ATTRIB_DWTL_IGES_DE_ENTRY(e, 0); }, "ATTRIB_XTORV_ID", ""},
+      {"font 4", [](ENTITY* e) { (new ATTRIB_DWTL_IGES_LINEFONT(e))->pattern = 4; }, "ATTRIB_XTORV_LINEFONT", "4"},
+      {"font -3", [](ENTITY* e) { (new ATTRIB_DWTL_IGES_LINEFONT(e))->pattern = -3; }, "ATTRIB_XTORV_LINEFONT", ""},
+      {"weight 2.9", [](ENTITY* e) { (new ATTRIB_DWTL_IGES_LINEWEIGHT(e))->weight = 2.9; }, "ATTRIB_XTORV_LINEWEIGHT", "2"},
+      {"weight -0.5", [](ENTITY* e) { (new ATTRIB_DWTL_IGES_LINEWEIGHT(e))->weight = -0.5; }, "ATTRIB_XTORV_LINEWEIGHT", "0"},
+      {"weight -1.5", [](ENTITY* e) { (new ATTRIB_DWTL_IGES_LINEWEIGHT(e))->weight = -1.5; }, "ATTRIB_XTORV_LINEWEIGHT", ""},
+      {"weight NaN", [](ENTITY* e) { (new ATTRIB_DWTL_IGES_LINEWEIGHT(e))->weight = std::nan(""); }, "ATTRIB_XTORV_LINEWEIGHT", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    BODY* body = makeUnitBlock();
+    c.attach(body);
+    ASSERT_TRUE(QIROTorvBRepAttribTransfer::transferOldIgesHuskAttributesRecursively(body));
+    EXPECT_EQ(firstValue(body, c.target), c.value);
+    EXPECT_EQ(oldCount(body), 0) << "the old attribute goes, converted or not";
+    if (*c.value != '\0') {
+      const ATTRIB_GEN_NAME* a = named(body, c.target)[0];
+      EXPECT_EQ(a->get_split_action(), SplitKeep);
+      EXPECT_EQ(a->get_copy_action(), CopyCopy);
+    }
+    api_del_entity(body);
+  }
+}
+
+TEST_F(OldIgesAttributes, ColourIsClampedIntoTheKernelColour) {
+  auto* old = new ATTRIB_DWTL_IGES_COLOR(face_);
+  old->rgb[0] = 1.2;
+  old->rgb[1] = -0.1;
+  old->rgb[2] = 0.5;
+  QIROTorvBRepAttribTransfer::transferOldIgesHuskAttributesRecursively(body_);
+  ATTRIB_RGB* rgb = nullptr;
+  for (ATTRIB* a : attributes(face_)) {
+    if (is_ATTRIB_RGB(a)) rgb = static_cast<ATTRIB_RGB*>(a);
+  }
+  ASSERT_NE(rgb, nullptr);
+  EXPECT_DOUBLE_EQ(rgb->red(), 1.0);
+  EXPECT_DOUBLE_EQ(rgb->green(), 0.0);
+  EXPECT_DOUBLE_EQ(rgb->blue(), 0.5);
+  EXPECT_EQ(oldCount(face_), 0);
+}
+
+TEST_F(OldIgesAttributes, WalkReachesFacesEdgesAndVerticesAndLeavesOtherIgesClasses) {
+  new ATTRIB_DWTL_IGES_DE_ENTRY(edge_, 5);
+  new ATTRIB_DWTL_IGES_DE_ENTRY(edge_->start(), 6);
+  new ATTRIB_DWTL_IGES_DE_ENTRY(edge_->end(), 7);
+  new ATTRIB_DWTL_IGES_TORV_SURF_RANGE(face_);
+  api_add_generic_named_attribute(body_, "ATTRIB_XTORV_NAME", "existing");
+  std::strcpy((new ATTRIB_DWTL_IGES_LABEL(body_))->label, "B");
+
+  QIROHashList<ATTRIB*> set;
+  EXPECT_FALSE(QIROTorvBRepAttribTransfer::transferOldIgesHuskAttributes(nullptr, set));
+  EXPECT_TRUE(QIROTorvBRepAttribTransfer::transferOldIgesHuskAttributes(edge_, set));
+  EXPECT_EQ(set.count(), 1);
+  EXPECT_EQ(oldCount(edge_), 1) << "the single-entity form deletes nothing";
+  EXPECT_EQ(firstValue(edge_, "ATTRIB_XTORV_ID"), "DE:5");
+  // The edge's conversion was already written once: the walk writes a second one.
+  EXPECT_TRUE(QIROTorvBRepAttribTransfer::transferOldIgesHuskAttributesRecursively(body_));
+  EXPECT_EQ(named(edge_, "ATTRIB_XTORV_ID").size(), 2u);
+  EXPECT_EQ(firstValue(edge_->start(), "ATTRIB_XTORV_ID"), "DE:6");
+  EXPECT_EQ(firstValue(edge_->end(), "ATTRIB_XTORV_ID"), "DE:7");
+  for (ENTITY* e : {static_cast<ENTITY*>(edge_), static_cast<ENTITY*>(edge_->start()),
+                    static_cast<ENTITY*>(edge_->end())}) {
+    EXPECT_EQ(oldCount(e), 0);
+  }
+  EXPECT_EQ(oldCount(face_), 1) << "surface ranges are not converted";
+  ASSERT_EQ(named(body_, "ATTRIB_XTORV_NAME").size(), 2u);
+  EXPECT_EQ(firstValue(body_, "ATTRIB_XTORV_NAME"), "existing");
+  // Nothing left to convert: a second walk changes nothing.
+  const size_t before = attributes(edge_).size();
+  QIROTorvBRepAttribTransfer::transferOldIgesHuskAttributesRecursively(body_);
+  EXPECT_EQ(attributes(edge_).size(), before);
+  EXPECT_FALSE(QIROTorvBRepAttribTransfer::transferOldIgesHuskAttributesRecursively(nullptr));
+  QIROHashList<ATTRIB*> none;
+  BODY* bare = makeUnitBlock();
+  EXPECT_FALSE(QIROTorvBRepAttribTransfer::transferOldIgesHuskLayers(bare, none)) << "no attribute at all";
+  api_del_entity(bare);
+}
+
+TEST_F(OldIgesAttributes, DocumentConvertsAddedBodiesOnlyWhenAsked) {
+  new ATTRIB_DWTL_IGES_DE_ENTRY(face_, 9);
+  {
+    Tv_DocumentTag doc(nullptr);
+    doc.AddBody(body_);
+  }
+  EXPECT_EQ(oldCount(face_), 1);
+  EXPECT_EQ(firstValue(face_, "ATTRIB_XTORV_ID"), "");
+  Tv_OptionDoc::Set("TransferOldIgesHuskAsAttribs", QIROValue(true));
+  {
+    Tv_DocumentTag doc(nullptr);
+    doc.AddBody(body_);
+  }
+  EXPECT_EQ(oldCount(face_), 0);
+  EXPECT_EQ(firstValue(face_, "ATTRIB_XTORV_ID"), "DE:9");
+}
+
+using NamedAttributes = OldIgesAttributes;
+
+TEST_F(NamedAttributes, UnboundedPlaneIsReadFromAFaceOrAOneFaceBody) {
+  BODY* sheet = xtorv::test::makeSquareSheet();
+  ENTITY_LIST sheetFaces;
+  api_get_faces(sheet, sheetFaces);
+  ENTITY* sheetFace = sheetFaces[0];
+  EXPECT_FALSE(QIROTorvBRepAttribTransfer::GetPlaneUnboundedness(sheet));
+  EXPECT_TRUE(QIROTorvBRepAttribTransfer::SetPlaneUnboundedness(sheetFace));
+  EXPECT_TRUE(QIROTorvBRepAttribTransfer::SetPlaneUnboundedness(sheetFace));
+  EXPECT_EQ(named(sheetFace, "VELATTRIB_UNBOUNDED_PLANE").size(), 2u) << "nothing looks for the first";
+  EXPECT_TRUE(QIROTorvBRepAttribTransfer::GetPlaneUnboundedness(sheetFace));
+  EXPECT_TRUE(QIROTorvBRepAttribTransfer::GetPlaneUnboundedness(sheet));
+  EXPECT_EQ(named(sheetFace, "VELATTRIB_UNBOUNDED_PLANE")[0]->get_split_action(), SplitCopy);
+
+  // Several faces: never an unbounded plane, whatever they carry.
+  QIROTorvBRepAttribTransfer::SetPlaneUnboundedness(face_);
+  EXPECT_TRUE(QIROTorvBRepAttribTransfer::GetPlaneUnboundedness(face_));
+  EXPECT_FALSE(QIROTorvBRepAttribTransfer::GetPlaneUnboundedness(body_));
+  EXPECT_FALSE(QIROTorvBRepAttribTransfer::GetPlaneUnboundedness(edge_));
+  EXPECT_FALSE(QIROTorvBRepAttribTransfer::GetPlaneUnboundedness(nullptr));
+  // Values other than 1 read as bounded.
+  ENTITY_LIST faces;
+  api_get_faces(body_, faces);
+  for (int value : {0, 2}) {
+    api_add_generic_named_attribute(faces[1 + value], "VELATTRIB_UNBOUNDED_PLANE", value);
+    EXPECT_FALSE(QIROTorvBRepAttribTransfer::GetPlaneUnboundedness(faces[1 + value])) << value;
+  }
+  api_del_entity(sheet);
+}
+
+TEST_F(NamedAttributes, AnalyticSurfaceBesideAFace) {
+  ENTITY* out = face_;
+  EXPECT_FALSE(QIROTorvBRepAttribTransfer::getAnalyticSurface(face_, out));
+  EXPECT_EQ(out, nullptr) << "cleared even when it held a pointer";
+  PLANE* first = new PLANE();
+  PLANE* second = new PLANE();
+  ASSERT_TRUE(QIROTorvBRepAttribTransfer::setAnalyticSurface(face_, first));
+  ASSERT_TRUE(QIROTorvBRepAttribTransfer::setAnalyticSurface(face_, second));
+  EXPECT_EQ(first->use_count(), 1);
+  EXPECT_TRUE(QIROTorvBRepAttribTransfer::getAnalyticSurface(face_, out));
+  EXPECT_EQ(out, first) << "the first attribute answers";
+  EXPECT_FALSE(QIROTorvBRepAttribTransfer::setAnalyticSurface(nullptr, first));
+  EXPECT_FALSE(QIROTorvBRepAttribTransfer::getAnalyticSurface(nullptr, out));
+}
+
+TEST_F(NamedAttributes, PointSetIdentifiersAndFreeGeometryMarkers) {
+  QIROString empty, pset("P-17"), mdi("M-2");
+  EXPECT_TRUE(QIROTorvBRepAttribTransfer::SetPSETIndentifier(body_, empty));
+  EXPECT_TRUE(named(body_, "PSET").empty());
+  EXPECT_TRUE(QIROTorvBRepAttribTransfer::SetPSETIndentifier(body_, pset));
+  EXPECT_TRUE(QIROTorvBRepAttribTransfer::SetMDIIndentifier(body_, mdi));
+  EXPECT_EQ(firstValue(body_, "PSET"), "P-17");
+  EXPECT_EQ(firstValue(body_, "MDI"), "M-2");
+  EXPECT_EQ(named(body_, "PSET")[0]->get_split_action(), SplitKeep);
+
+  struct Marker {
+    void (*set)(BODY*);
+    bool (*is)(BODY*);
+    const char* name;
+  };
+  const Marker markers[] = {
+      {&QIROTorvBRepAttribTransfer::SetFreeSurface, &QIROTorvBRepAttribTransfer::IsFreeSurface, "VELATTRIB_FREE_SURFACE"},
+      {&QIROTorvBRepAttribTransfer::SetFreeCurve, &QIROTorvBRepAttribTransfer::IsFreeCurve, "VELATTRIB_FREE_CURVE"},
+      {&QIROTorvBRepAttribTransfer::SetFreePoint, &QIROTorvBRepAttribTransfer::IsFreePoint, "VELATTRIB_FREE_POINT"},
+  };
+  for (const Marker& m : markers) {
+    SCOPED_TRACE(m.name);
+    BODY* b = makeUnitBlock();
+    EXPECT_FALSE(m.is(b));
+    m.set(b);
+    EXPECT_TRUE(m.is(b));
+    EXPECT_EQ(firstValue(b, m.name), "1");
+    for (const Marker& other : markers) {
+      if (&other != &m) {
+        EXPECT_FALSE(other.is(b));
+      }
+    }
+    api_del_entity(b);
+    m.set(nullptr);
+    EXPECT_FALSE(m.is(nullptr));
+  }
+  // The marker's value is not looked at.
+  api_add_generic_named_attribute(body_, "VELATTRIB_FREE_POINT", 0);
+  EXPECT_TRUE(QIROTorvBRepAttribTransfer::IsFreePoint(body_));
+}
+
+}  // namespace
