@@ -35,3 +35,9 @@ list(APPEND VELTORV_SOURCES
   src/occt/bs3_surface_make.cpp
   src/occt/surface_fit.cpp
 )
+# Laws along sweep paths (use counted, shared by the sweeps that hold them).
+list(APPEND VELTORV_SOURCES
+  src/geom/law.cpp
+  src/geom/constant_law.cpp
+  src/geom/polynomial_law.cpp
+)

@@ -9,3 +9,28 @@ list(APPEND VELTORV_SOURCES
   src/ops/api_box.cpp
   src/ops/api_body_class.cpp
 )
+# Loop classification in parameter space (loop kinds, external loops).
+list(APPEND VELTORV_SOURCES
+  src/ops/api_loop.cpp
+)
+# Parameter-curve simplification, and tightening a parameter curve's control hull.
+list(APPEND VELTORV_SOURCES
+  src/ops/api_simplify_pcurve.cpp
+  src/occt/pcurve_hull.cpp
+)
+# Face boxes, point classification against a face, and trimming a face's surface to the face.
+list(APPEND VELTORV_SOURCES
+  src/ops/face_param_path.cpp
+  src/ops/face_box.cpp
+  src/ops/point_in_face.cpp
+  src/ops/trim_face.cpp
+)
+# Tolerant vertices: the gap of a vertex, replacement by a TVERTEX, the vertex error check.
+list(APPEND VELTORV_SOURCES
+  src/ops/api_tolerant_vertex.cpp
+)
+# Tolerant edges replacing edges, and splitting faces along parameter lines of periodic surfaces.
+list(APPEND VELTORV_SOURCES
+  src/ops/api_tedge.cpp
+  src/ops/sg_split_face.cpp
+)

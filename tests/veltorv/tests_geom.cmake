@@ -7,3 +7,7 @@ list(APPEND VELTORV_TEST_SOURCES
   geom/spline_test.cpp
   geom/surface_test.cpp
 )
+# Laws along sweep paths and the sweep's helix test.
+list(APPEND VELTORV_TEST_SOURCES
+  geom/sweep_law_test.cpp
+)

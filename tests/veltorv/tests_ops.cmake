@@ -9,3 +9,16 @@ list(APPEND VELTORV_TEST_LINKS xtorv_support_kernel)
 list(APPEND VELTORV_TEST_SOURCES
   ops/body_class_test.cpp
 )
+# Loop kinds and external loops; parameter-curve simplification and hull tightening.
+list(APPEND VELTORV_TEST_SOURCES
+  ops/loop_type_test.cpp
+  ops/pcurve_repair_test.cpp
+)
+# Tolerant vertices: gaps, replacement by a TVERTEX, the vertex error check.
+list(APPEND VELTORV_TEST_SOURCES
+  ops/tolerant_vertex_test.cpp
+)
+# Face boxes, point classification, trimming, tolerant edges and splitting along parameter lines.
+list(APPEND VELTORV_TEST_SOURCES
+  ops/face_ops_test.cpp
+)

@@ -42,3 +42,36 @@ list(APPEND XTORV2K_SOURCES
   tplgy/tv_doctag_options.cpp
   tplgy/tv_doctag_sort.cpp
 )
+# The curve tag's B-spline over a parameter domain.
+list(APPEND XTORV2K_SOURCES
+  tplgy/tv_curvetagDomain.cpp
+)
+# The surface tag's classification, B-spline forms and exact definitions.
+list(APPEND XTORV2K_SOURCES
+  tplgy/tv_surfacetagType.cpp
+  tplgy/tv_surfacetagBSpline.cpp
+  tplgy/tv_surfacetagDefs.cpp
+)
+# The edge tag's geometry, the loop and lump operations, and the coedge's parameter range and
+# parameter-curve repairs; the edge's and coedge's curves as framework curves.
+list(APPEND XTORV2K_SOURCES
+  tplgy/tv_edgetagGeom.cpp
+  tplgy/tv_looptagOps.cpp
+  tplgy/tv_lumptagOps.cpp
+  tplgy/tv_coedgetagOps.cpp
+  tplgy/tv_edgetagWrap.cpp
+  tplgy/tv_coedgetagPCurve.cpp
+)
+# The face tag's span, distance, surfaces, periodic splitting, cone apex loop, trimming and
+# sidedness.
+list(APPEND XTORV2K_SOURCES
+  tplgy/tv_facetagGeom.cpp
+  tplgy/tv_facetagSurface.cpp
+  tplgy/tv_facetagPeriodic.cpp
+  tplgy/tv_facetagApex.cpp
+)
+# The vertex tag's point, its move, the trimming of its edge references and its tolerance.
+list(APPEND XTORV2K_SOURCES
+  tplgy/tv_vertextagOps.cpp
+  tplgy/tv_vertextagTolerance.cpp
+)

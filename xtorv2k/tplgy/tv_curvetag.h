@@ -60,6 +60,9 @@ public:
   QIROBSplineDef3D getBSpline();
   // Reverses the curve in place.
   void negate();
+  // A B-spline of the curve over d, parameterised on (d.low, d.high); the empty definition when
+  // the kernel fits none. The tolerance and achieved are not used.
+  QIROBSplineDef3D bspline(const Gk_Domain& d, double tolerance, double* achieved) const;
 
 protected:
   Tv_CurveTag() {}

@@ -7,6 +7,7 @@
 #include "qirotorvbase/Tv_OptionDoc.h"
 #include "util/QIROTorvBRepAttribTransfer.h"
 #include "util/QIROTorvLayerUtil.h"
+#include "util/tv_bodyprocessor.h"
 #include "util/tv_assembly.h"
 #include "veltorv/BODY.h"
 #include "veltorv/VELCOLLECTION.h"
@@ -45,17 +46,22 @@ VELIResult Tv_DocumentTag::GetBRepEntities() {
   AddLayers(layers);
   AddLayerFilters(filters);
 
+  // Loose faces, wires, edges, free vertices and points become bodies of their own. Each leaves
+  // the document's list only when it went into a body, so that nothing is lost when wrapping
+  // fails; the bodies move to the end of the list, after every entity of another kind.
   ENTITY_LIST bodies;
   for (ENTITY* e = (remaining.init(), remaining.next()); e != nullptr; e = remaining.next()) {
     if (is_TV_ASSEMBLY(e)) {
       assemblies_.append(reinterpret_cast<Tv_AssemblyTag*>(e));
-    } else if (is_BODY(e)) {
-      bodies.add(e);
+      continue;
     }
-  }
-  // The bodies move to the end of the document's list, after every entity of another kind.
-  if (native != nullptr) {
-    for (ENTITY* e = (bodies.init(), bodies.next()); e != nullptr; e = bodies.next()) baseDoc_->RemoveEntity(e);
+    if (!Tv_BodyProcessor::IsEntityOfBodyType(e)) continue;
+    ENTITY_LIST one;
+    one.add(e);
+    const QIRODynamicArray<Tv_BodyTag*> made = Tv_BodyProcessor::getBodiesFromEntity(one);
+    if (made.size() == 0) continue;
+    for (Tv_BodyTag* body : made) bodies.add(reinterpret_cast<ENTITY*>(body));
+    if (native != nullptr) baseDoc_->RemoveEntity(e);
   }
   const bool convertOldIges = QIROOptionUtils::GetBoolValue(Tv_OptionDoc::TransferOldIgesHuskAsAttribs);
   for (ENTITY* e = (bodies.init(), bodies.next()); e != nullptr; e = bodies.next()) {

@@ -2,10 +2,15 @@
 // Tv_EdgeTag: the tag of a kernel EDGE (the tag model of Tv_EntityTag): its vertices and the ring
 // of coedges around it.
 #include "qirobase/QIRODynamicArray.h"
+#include "qirobase/QIROPoint3D.h"
+#include "qirogeometry/Gk_Domain.h"
+#include "qirogeometry/QIROCurve3DHandle.h"
 #include "xtorv2k/xtorv2k_export.h"
 
 class EDGE;
+class QIROStreamFormatter;
 class Tv_CoedgeTag;
+class Tv_CurveTag;
 class Tv_VertexTag;
 
 class XTORV2K_EXPORT Tv_EdgeTag {
@@ -26,6 +31,22 @@ public:
   QIRODynamicArray<Tv_CoedgeTag*> getCoedges() const;
   // True when the edge has no coedge or its coedge belongs to a wire.
   bool isWire() const;
+
+  // The edge's curve; null for an edge without geometry.
+  Tv_CurveTag* getCurve() const;
+  // The parameter range along the edge (for a reversed edge the negated curve range); the
+  // kernel's default interval when the kernel cannot give one.
+  Gk_Domain getDomain() const;
+  // Distance from p to the foot of p on the edge's curve (the curve's whole natural extent, not
+  // only the edge's range); 0.0 for an edge without curve, NaN for a point that is not finite.
+  double getDistance(const QIROPoint3D& p) const;
+  // The curve as a framework curve over the curve's own range of the edge: wrappedCurve with the
+  // edge's sense in its map (identity, or t -> -t marked as reversing), GetCurve with no map.
+  // Both are empty for an edge without curve or with a degenerate curve.
+  QIROCurve3DHandle wrappedCurve() const;
+  QIROCurve3DHandle GetCurve() const;
+  // Not supported: reported as a broken assertion; nothing is written.
+  void dump(QIROStreamFormatter& formatter) const;
 
 protected:
   Tv_EdgeTag() {}

@@ -2,7 +2,11 @@
 // Tv_FaceTag: the tag of a kernel FACE (the tag model of Tv_EntityTag): navigation to the face's
 // shell, loops, coedges and edges, its sense, and its box.
 #include "qirobase/QIRODynamicArray.h"
+#include "qirobase/QIROPoint2D.h"
+#include "qirobase/QIROPoint3D.h"
 #include "qirobase/VELIResult.h"
+#include "qirogeometry/Gk_Span.h"
+#include "qirogeometry/Gk_Surface3Handle.h"
 #include "qirogeometry/QIROCurvePreference.h"
 #include "xtorv2k/xtorv2k_export.h"
 
@@ -12,6 +16,7 @@ class Tv_CoedgeTag;
 class Tv_EdgeTag;
 class Tv_LoopTag;
 class Tv_ShellTag;
+class Tv_SurfaceTag;
 
 class XTORV2K_EXPORT Tv_FaceTag {
 public:
@@ -44,6 +49,47 @@ public:
   Tv_LoopTag* getTrimLoopAt(int index) const { return getLoopAt(index); }
   // Consumers should trust the parameter curves first, for every face.
   QIROCurvePreference getTrimCrvPref() const { return QIROCurvePreferencePCurve; }
+
+  // The face's surface; null for a null face or a face without one.
+  Tv_SurfaceTag* getSurface() const;
+  // Puts loop in front of the face's loop chain (the loop's own face link is not touched).
+  // Nothing changes for a null face, a null loop, or a loop already in the chain; true always.
+  bool addLoop(Tv_LoopTag* loop);
+  // The face's (u, v) parameter box; the surface's whole range when the kernel cannot work it
+  // out, and the empty span for a face without surface.
+  Gk_Span getSpan() const;
+  // Distance from p to the face's surface (not to the face), searching near uvGuess when given;
+  // uvOut receives the foot's (u, v). 0.0, with uvOut untouched, for a face without surface or a
+  // kernel failure.
+  double getDistance(const QIROPoint3D& p, QIROPoint2D* uvGuess, QIROPoint2D* uvOut) const;
+
+  // The face's surface as a framework surface: with the face's sense (wrappedSurface) or with
+  // the surface's own (GetSurface). Faces on surfaces the framework only gets approximated are
+  // wrapped over the face's span, others over the surface's whole range.
+  Gk_Surface3Handle wrappedSurface() const;
+  Gk_Surface3Handle GetSurface() const;
+  // The analytic surface kept beside the face (its analytic-surface attribute), with the face's
+  // sense or the surface's own; an empty handle when there is none. Removes the generic named
+  // attribute "ATTRIB_XTORV_ANALYTIC_SURFACE" from the face when there is one.
+  Gk_Surface3Handle wrappedSurface2();
+  Gk_Surface3Handle GetSurfaceAnalytic();
+
+  // Splits the face along its periodic seams: at the high v of its parameter box when the
+  // surface is periodic in v, then at the middle u when it is periodic in u. Analytic surfaces
+  // only when splitAnalytic. Kernel failures leave the face as the kernel left it.
+  void processForPeriodicity(bool splitAnalytic);
+  // Whether a face on a true cone reaches the apex without a loop there: an odd number of loops
+  // going round the axis, a face box without the apex, and the apex inside the face. Leaves the
+  // face's kept box set to the face box.
+  bool NeedsLoopAtConicalFaceApex() const;
+  // Gives such a face its apex loop: snaps a loop vertex lying at the apex onto it (its edge
+  // made tolerant), or else adds a loop of one edge without curve on a new vertex at the apex.
+  void AddLoopAtConicalFaceApex();
+  // Trims the face's surface to the face when the internal option "/XTorv/TrimFace" is true;
+  // whether it was done.
+  bool trim();
+  // Makes the face single-sided; whether the kernel did it (false for a null face).
+  bool makeSingleSided();
 
 protected:
   Tv_FaceTag() {}

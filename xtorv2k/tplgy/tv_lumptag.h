@@ -15,6 +15,9 @@ public:
   int getNumberOfShells() const;
   Tv_ShellTag* getShellAt(int index) const;
   QIRODynamicArray<Tv_ShellTag*> getShells() const;
+  // Whether the body that owns the lump is a closed solid (the same answer for every lump of one
+  // body); false for a null lump or one without body.
+  bool isSolid() const;
 
 protected:
   Tv_LumpTag() {}

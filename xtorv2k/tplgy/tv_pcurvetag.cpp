@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "qirobase/Gk_Def.h"
+#include "qirobase/Gk_ErrMgr.h"
 #include "tplgy/tv_tagwalk.h"
 #include "util/tv_pt2.h"
 #include "util/tv_vec2.h"
@@ -75,4 +76,18 @@ void Tv_PCurveTag::negate() {
   pcurve reversed(p->equation(0));
   reversed.negate();
   p->set_def(reversed);
+}
+
+// Parameter curves are read through their B-spline; callers that need foot points or lengths
+// work on the 3D curve of the edge instead.
+double Tv_PCurveTag::invert(const QIROPoint2D&, QIROCurveDerivatives2D*) const {
+  Gk_ErrMgr::checkAbort();
+  Gk_ErrMgr::doAssert("tv_pcurvetag", __LINE__);
+  return 0.0;
+}
+
+double Tv_PCurveTag::length(const Gk_Domain&) const {
+  Gk_ErrMgr::checkAbort();
+  Gk_ErrMgr::doAssert("tv_pcurvetag", __LINE__);
+  return 0.0;
 }

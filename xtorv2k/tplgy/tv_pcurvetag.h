@@ -40,6 +40,10 @@ public:
   QIROBSplineDef2D bspline(const Gk_Domain& d, double tolerance, double* achieved) const;
   // Reverses the curve in place.
   void negate();
+  // Foot points and arc length are not answered for parameter curves: each reports a broken
+  // assertion and answers 0.0.
+  double invert(const QIROPoint2D& p, QIROCurveDerivatives2D* derivs) const;
+  double length(const Gk_Domain& d) const;
 
 protected:
   Tv_PCurveTag() {}

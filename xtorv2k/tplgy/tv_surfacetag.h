@@ -9,9 +9,27 @@
 #include "qirogeometry/Gk_Domain.h"
 #include "qirogeometry/Gk_Flat3.h"
 #include "qirogeometry/Gk_Span.h"
+#include "qirobase/QIRODynamicArray.h"
+#include "qirogeometry/Gk_BiLinMap.h"
+#include "qirogeometry/Gk_Cone3Def.h"
+#include "qirogeometry/Gk_Ellipsoid3Def.h"
+#include "qirogeometry/Gk_OffsetSurface3Def.h"
+#include "qirogeometry/Gk_Plane3Def.h"
+#include "qirogeometry/Gk_SpunSurface3Def.h"
+#include "qirogeometry/Gk_SurfacePole.h"
+#include "qirogeometry/Gk_SurfaceType3.h"
+#include "qirogeometry/Gk_SweptSurface3Def.h"
+#include "qirogeometry/Gk_Torus3Def.h"
+#include "qirogeometry/QIROBSplineNetDef3D.h"
 #include "xtorv2k/xtorv2k_export.h"
 
 class SURFACE;
+class bs3_surf_def;
+class Gk_ApproxInfo;
+class Gk_Surface3Handle;
+class Gk_SurfApproxInfoHandle;
+class QIROCurve3DHandle;
+class QIROStreamFormatter;
 
 class XTORV2K_EXPORT Tv_SurfaceTag {
 public:
@@ -36,6 +54,40 @@ public:
   VELIResult GetBoundingBox(const Gk_Span& span, QIROBox3D& box) const;
   // Moves the surface in place.
   void apply(const QIROMorph3D& m);
+
+  // The framework's surface type number of this surface (0 for what the framework only gets as
+  // an approximation).
+  Gk_SurfaceType3::Enum typeId() const;
+  // Plane, cylinder, cone, sphere or torus.
+  bool isAnalytic() const;
+  // Whether the framework receives this surface only as an approximation.
+  bool isApproximated() const;
+  // Whether (u, v, normal) is a right-handed frame.
+  bool IsRightHandedUV() const;
+  // The map from the kernel's (u, v) to the framework's.
+  Gk_BiLinMap getMap() const;
+  // The degenerate boundary points (apex, collapsed B-spline edges).
+  QIRODynamicArray<Gk_SurfacePole> getPoles() const;
+  void dump(QIROStreamFormatter& formatter) const;
+
+  // The exact framework definitions; the empty definition for a surface of another kind.
+  Gk_Plane3Def getPlane() const;
+  Gk_Ellipsoid3Def getSphere() const;
+  Gk_Cone3Def getCone() const;
+  Gk_Cone3Def getCylinder() const;
+  Gk_Torus3Def getTorus() const;
+  // The procedural kinds build on the caller's handle when it is valid; otherwise they make the
+  // profile or progenitor geometry themselves and hand it out inside the definition.
+  Gk_SpunSurface3Def getSpunSurface(const QIROCurve3DHandle& profile) const;
+  Gk_SweptSurface3Def getSweptSurface(const QIROCurve3DHandle& profile) const;
+  Gk_OffsetSurface3Def getOffsetSurface(const Gk_Surface3Handle& base, const Gk_Span& span) const;
+
+  // B-spline forms: the kernel's bs3 surface over span (caller-owned, null when the kernel makes
+  // none), the framework net over span with its approximation record, and the spline's own net.
+  bs3_surf_def* bspline_bs3(const Gk_Span& span) const;
+  QIROBSplineNetDef3D bspline(const Gk_Span& span, const Gk_ApproxInfo* info,
+                              Gk_SurfApproxInfoHandle* approx) const;
+  QIROBSplineNetDef3D getSplineSurface() const;
 
 protected:
   Tv_SurfaceTag() {}

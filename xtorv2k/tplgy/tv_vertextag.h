@@ -5,9 +5,11 @@
 // every call for the same entities.
 #include "qirobase/QIRODynamicArray.h"
 #include "qirobase/QIROHashList.h"
+#include "qirobase/QIROPoint3D.h"
 #include "xtorv2k/xtorv2k_export.h"
 
 class ENTITY_LIST;
+class QIROMorph3D;
 class VERTEX;
 class Tv_CoedgeTag;
 class Tv_EdgeTag;
@@ -32,6 +34,26 @@ public:
   int getNumberOfEdges() const;
   Tv_EdgeTag* getEdgeAt(int index) const;
   QIRODynamicArray<Tv_FaceTag*> getFaces() const;
+
+  // The position of the vertex's point; (0, 0, 0) for a vertex without point or a null tag.
+  QIROPoint3D getPoint() const;
+  // Moves the vertex's point by m. The point is shared by every vertex that holds it, so they all
+  // move. Nothing happens without a point, or when the moved point would not be finite.
+  void apply(const QIROMorph3D& m);
+  // Keeps one edge reference per fan of coedges around the vertex: of references that reach one
+  // another through the coedges at the vertex, the one met first in the list stays.
+  void minimizeReferals();
+
+  // Replaces the vertex by a tolerant vertex when a face at it lies farther than VELresabs from
+  // its point, announcing the pair (old, new) with an end-translate-entity event. True when the
+  // vertex is tolerant already or was made tolerant; false when nothing was needed, or when the
+  // kernel failed. After a replacement this tag must not be used any more.
+  bool setTolerance(bool useNew);
+  // Replaces the vertex directly when a face misses it.
+  bool setTolerance_Old();
+  // Lets the kernel's vertex error check judge the vertex against its edges and faces first; a
+  // vertex it replaces is announced like one that setTolerance_Old replaces.
+  bool setTolerance_New();
 
 protected:
   Tv_VertexTag() {}

@@ -5,6 +5,8 @@
 #include <cstring>
 
 #include "qirobase/QIROString.h"
+#include "qiroovrel/QIROEndProcessEntityEvent.h"
+#include "qiroovrel/QIROIdentifier.h"
 #include "qirotorvbase/Tv_AttribTransfer.h"
 #include "qirotorvbase/rgb_color.h"
 #include "tplgy/tv_bodytag.h"
@@ -12,20 +14,23 @@
 #include "util/tv_attsrf.h"
 #include "veltorv/api_block.h"
 #include "veltorv/ATTRIB_GEN_INTEGER.h"
+#include "veltorv/EDGE.h"
 #include "veltorv/FACE.h"
+#include "veltorv/VERTEX.h"
 #include "veltorv/ATTRIB.h"
 #include "veltorv/BODY.h"
 #include "veltorv/ENTITY_LIST.h"
 #include "veltorv/api_named_attrib.h"
 #include "veltorv/api_topology.h"
+#include "xkern2k/QIROAttributeExporter.h"
+#include "xkern2k/QIROBRepExporter.h"
 
 namespace {
 
-// Values copied from the source follow the owner through splits and copies.
+// Every named attribute written here takes the actions of its row in the connector's table.
 template <class Value>
 bool addNamed(ENTITY* entity, const char* name, Value value) {
-  return api_add_generic_named_attribute(entity, name, value, SplitKeep, MergeKeepKept, TransIgnore, CopyCopy)
-      .ok();
+  return QIROTorvBRepAttribTransfer::addNamedAttribute(entity, name, value);
 }
 
 // Walks the entity's attributes of the old type. convert answers whether the attribute may go:
@@ -45,10 +50,7 @@ bool convertEach(ENTITY* entity, const char* typeName, QIROHashList<ATTRIB*>& se
 
 double clamp01(double v) { return v < 0.0 ? 0.0 : (v > 1.0 ? 1.0 : v); }
 
-// Flags follow a split onto both pieces.
-bool addFlag(ENTITY* entity, const char* name) {
-  return api_add_generic_named_attribute(entity, name, 1, SplitCopy, MergeKeepKept, TransIgnore, CopyCopy).ok();
-}
+bool addFlag(ENTITY* entity, const char* name) { return addNamed(entity, name, 1); }
 
 bool hasNamed(ENTITY* entity, const char* name) {
   ATTRIB_GEN_NAME* found = nullptr;
@@ -56,8 +58,9 @@ bool hasNamed(ENTITY* entity, const char* name) {
 }
 
 void setMarker(BODY* body, const char* name) {
-  if (body != nullptr) {
-    Tv_AttribTransfer::SetIntegerAttrib(body, name, 1, true, SplitCopy, MergeKeepKept, TransIgnore, CopyCopy);
+  const QIROTorvNamedAttribute* row = QIROTorvBRepAttribTransfer::findNamedAttribute(name);
+  if (body != nullptr && row != nullptr) {
+    Tv_AttribTransfer::SetIntegerAttrib(body, name, 1, true, row->split, row->merge, row->trans, row->copy);
   }
 }
 
@@ -103,6 +106,16 @@ bool QIROTorvBRepAttribTransfer::GetPlaneUnboundedness(ENTITY* entity) {
 
 bool QIROTorvBRepAttribTransfer::SetPlaneUnboundedness(ENTITY* face) {
   return addFlag(face, "VELATTRIB_UNBOUNDED_PLANE");
+}
+
+bool QIROTorvBRepAttribTransfer::transferPlaneUnboundedness(ENTITY* target, const QIROIdentifier& sourceFace,
+                                                            QIROAttributeExporter* sourceExporter) {
+  if (target == nullptr || !sourceFace.IsValid() || sourceExporter == nullptr) return false;
+  bool unbounded = false;
+  if (sourceExporter->GetPlaneUnboundedness(sourceFace, unbounded) == 0 && unbounded) {
+    SetPlaneUnboundedness(target);
+  }
+  return true;
 }
 
 bool QIROTorvBRepAttribTransfer::SetPSETIndentifier(ENTITY* owner, QIROString& text) {
@@ -198,4 +211,24 @@ bool QIROTorvBRepAttribTransfer::transferOldIgesHuskAttributesRecursively(BODY* 
   }
   set.clear();
   return true;
+}
+
+namespace {
+
+void fireReplaced(ENTITY* old, ENTITY* replacement, int brepType, const char* typeName) {
+  if (old == nullptr || replacement == nullptr || old == replacement) return;
+  const VELIResult result = 0;
+  const QIROIdentifier before(old, brepType, nullptr, typeName, QIROIdentifierCastHandle());
+  const QIROIdentifier after(replacement, brepType, nullptr, typeName, QIROIdentifierCastHandle());
+  QIROEndProcessEntityEvent::Fire(result, before, after, true, false);
+}
+
+}  // namespace
+
+void fireVertexReplacedEvent(VERTEX* old, VERTEX* replacement) {
+  fireReplaced(old, replacement, QIROBRepExporter::QIROBRepTypeVertex, "VERTEX");
+}
+
+void fireEdgeReplacedEvent(EDGE* old, EDGE* replacement) {
+  fireReplaced(old, replacement, QIROBRepExporter::QIROBRepTypeEdge, "EDGE");
 }

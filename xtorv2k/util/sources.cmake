@@ -47,4 +47,12 @@ list(APPEND XTORV2K_SOURCES
 # Conversion of old IGES attributes into named attributes.
 list(APPEND XTORV2K_SOURCES
   util/QIROTorvBRepAttribTransfer.cpp
+  util/QIROTorvBRepAttribTransferNames.cpp
+)
+# The attribute services answer and ask the framework's attribute-exporter interface and fire
+# the framework's replacement events.
+list(APPEND XTORV2K_PUBLIC_LINKS xtorv::xkern2k)
+# The body processor: loose entities wrapped into bodies, and the single-vertex wire test.
+list(APPEND XTORV2K_SOURCES
+  util/tv_bodyprocessor.cpp
 )

@@ -1,9 +1,13 @@
 #include "util/tv_groupqueries.h"
 
 #include "qirobase/QIROString.h"
+#include "qiroovrel/QIROIdentifier.h"
+#include "qirotorvbase/QIROTorvEntityUtils.h"
 #include "qirotorvbase/Tv_AttribTransfer.h"
+#include "representation/QIROTorvAttributeExporter.h"
 #include "veltorv/ENTITY_LIST.h"
 #include "veltorv/VELCOLLECTION.h"
+#include "veltorv/VELGROUP.h"
 #include "veltorv/api_collection.h"
 #include "veltorv/api_topology.h"
 #include "veltorv/entity_registry.h"
@@ -79,4 +83,20 @@ bool isSameGroup(ENTITY* a, ENTITY* b) {
     return Tv_AttribTransfer::getID(a, idA) && Tv_AttribTransfer::getID(b, idB) && idA >= 0 && idA == idB;
   }
   return false;
+}
+
+VELIResult findGroupByName(const QIRODynamicArray<VELGROUP*>& groups, const QIROString& name, VELGROUP*& group) {
+  group = nullptr;
+  QIROTorvAttributeExporter names(nullptr);
+  for (VELGROUP* candidate : groups) {
+    if (candidate == nullptr) continue;
+    QIROIdentifier id;
+    id.SetNativePointer(QIROTorvEntityUtils::GetIdentifier(candidate));
+    QIROString found;
+    if (names.GetName(id, found) == 0 && found.equals(name)) {
+      group = candidate;
+      return 0;
+    }
+  }
+  return 0x1000001;
 }

@@ -31,3 +31,24 @@ list(APPEND XTORV2K_TEST_SOURCES
 list(APPEND XTORV2K_TEST_SOURCES
   tplgy/tv_doctag_document_test.cpp
 )
+# The surface tag's classification, B-spline forms and exact definitions.
+list(APPEND XTORV2K_TEST_SOURCES
+  tplgy/tv_surfacetagType_test.cpp
+  tplgy/tv_surfacetagBSpline_test.cpp
+  tplgy/tv_surfacetagDefs_test.cpp
+)
+# The edge tag's geometry, the loop and lump operations, and the coedge's parameter curve.
+list(APPEND XTORV2K_TEST_SOURCES
+  tplgy/tv_edgetag_test.cpp
+  tplgy/tv_looptag_test.cpp
+  tplgy/tv_coedgetag_test.cpp
+)
+# The vertex tag: point, move, fans of coedges, edge references and tolerance.
+list(APPEND XTORV2K_TEST_SOURCES
+  tplgy/tv_vertextag_test.cpp
+)
+list(APPEND XTORV2K_TEST_LINKS xtorv_support_events)
+# The face tag's span, distance, surfaces, periodic splitting, apex loop, trimming and sides.
+list(APPEND XTORV2K_TEST_SOURCES
+  tplgy/tv_facetag_geom_test.cpp
+)

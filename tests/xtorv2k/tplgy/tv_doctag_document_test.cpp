@@ -17,10 +17,19 @@
 #include "qirotorvbase/QIROTorvDocument.h"
 #include "qirotorvbase/Tv_AttribTransfer.h"
 #include "qirotorvbase/Tv_OptionDoc.h"
+#include "support/kernel/BodyChecker.h"
 #include "support/kernel/BodyFixtures.h"
+#include "support/kernel/TopologyBuilder.h"
 #include "tplgy/tv_bodytag.h"
 #include "tplgy/tv_doctag.h"
+#include "veltorv/APOINT.h"
 #include "veltorv/BODY.h"
+#include "veltorv/EDGE.h"
+#include "veltorv/FACE.h"
+#include "veltorv/TEDGE.h"
+#include "veltorv/WIRE.h"
+#include "veltorv/api_test_hooks.h"
+#include "veltorv/error_system.h"
 #include "veltorv/ENTITY_LIST.h"
 #include "veltorv/FileInfo.h"
 #include "veltorv/VELGROUP.h"
@@ -33,7 +42,9 @@
 #include "veltorv/WCS.h"
 #include "veltorv/option_header.h"
 #include "util/tv_assembly.h"
+#include "util/tv_bodyprocessor.h"
 #include "xtorv2k/tplgy/tplgy_test_kit.h"
+#include "xtorv2k/util/tv_bodyprocessor_test_kit.h"
 
 namespace {
 
@@ -363,22 +374,98 @@ TEST_F(DocumentTagLayers, SortsAKernelDocumentAndReleasesWhatItOwns) {
   EXPECT_EQ(find_option("keep_tedge_proc_geom")->push_depth(), keepDepth);
 }
 
-TEST_F(DocumentTagLayers, FreeVerticesAreSortedOnlyWhenExported) {
+TEST_F(DocumentTagLayers, FreeVerticesBecomeAcornsOnlyWhenExported) {
   for (bool exportFree : {false, true}) {
     SCOPED_TRACE(exportFree);
     Tv_OptionDoc::Reset();
     if (exportFree) Tv_OptionDoc::Set("_exportFreePoints", QIROValue(true));
-    BODY* acorn = own(makeAcorn());
-    ENTITY_LIST vertices;
-    api_get_vertices(acorn, vertices);
+    VERTEX* free = own(TopologyBuilder::vertex(VELposition(1, 2, 3)));
     ENTITY_LIST native;
-    native.add(vertices[0]);
+    native.add(free);
     QIROTorvDocument base("TORV", &native);
     Tv_DocumentTag doc(&base);
-    doc.GetBRepEntities();
-    // A free vertex is no body: without the body builder it stays where it is, unlisted.
-    EXPECT_EQ(doc.GetNumberOfEntities(), 0);
-    EXPECT_EQ(entries(*base.GetNativeEntityList()), std::vector<ENTITY*>{vertices[0]});
+    EXPECT_EQ(doc.GetBRepEntities(), 0);
+    if (!exportFree) {
+      EXPECT_EQ(doc.GetNumberOfEntities(), 0);
+      EXPECT_EQ(entries(*base.GetNativeEntityList()), std::vector<ENTITY*>{free});
+      EXPECT_EQ(free->count_edges(), 0) << "left as it was";
+      continue;
+    }
+    ASSERT_EQ(doc.GetNumberOfSolids(), 1);
+    BODY* acorn = own(static_cast<BODY*>(doc.GetSolidAt(0)));
+    EXPECT_TRUE(Tv_BodyProcessor::IsAcornBody(acorn));
+    ENTITY_LIST vertices;
+    api_get_vertices(acorn, vertices);
+    EXPECT_EQ(entries(vertices), std::vector<ENTITY*>{free});
+    EXPECT_EQ(entries(*base.GetNativeEntityList()), std::vector<ENTITY*>{acorn}) << "the body took its place";
+  }
+}
+
+// How many of the bodies hold the entity, as the kernel's listing of lister finds it.
+int holders(const QIRODynamicArray<Tv_BodyTag*>& bodies, const ENTITY* entity,
+            outcome (*lister)(ENTITY*, ENTITY_LIST&)) {
+  int n = 0;
+  for (Tv_BodyTag* b : bodies) {
+    ENTITY_LIST found;
+    lister(reinterpret_cast<ENTITY*>(b), found);
+    n += found.lookup(entity) >= 0 ? 1 : 0;
+  }
+  return n;
+}
+
+TEST_F(DocumentTagLayers, EveryLooseEntityEndsInExactlyOneBodyOrStaysInTheDocument) {
+  for (const char* failing : {static_cast<const char*>(nullptr), "api_mk_by_faces"}) {
+    SCOPED_TRACE(failing == nullptr ? "every wrapping works" : "the face cannot be wrapped");
+    Tv_OptionDoc::Reset();
+    Tv_OptionDoc::Set("_exportFreePoints", QIROValue(true));
+    BODY* block = own(makeUnitBlock());
+    FACE* face = own(looseSquare());
+    WIRE* wire = own(looseWire());
+    EDGE* edge = own(looseLine());
+    VERTEX* vertex = own(TopologyBuilder::vertex(VELposition(5, 5, 5)));
+    APOINT* point = own(new APOINT(6, 6, 6));
+    VERTEX* tolerantEnd = own(TopologyBuilder::vertex(VELposition(9, 9, 9)));
+    TEDGE* tolerant = own(new TEDGE(tolerantEnd, tolerantEnd, nullptr));
+    WCS* wcs = own(new WCS());
+    ENTITY_LIST native;
+    for (ENTITY* e : std::vector<ENTITY*>{face, block, wcs, wire, tolerant, edge, vertex, point}) native.add(e);
+    QIROTorvDocument base("TORV", &native);
+    Tv_DocumentTag doc(&base);
+    if (failing != nullptr) test_hook_fail_api_function(failing, veltorv::error_number(veltorv::ApiError::BadArgument));
+    EXPECT_EQ(doc.GetBRepEntities(), 0);
+    test_hook_clear_failures();
+
+    const QIRODynamicArray<Tv_BodyTag*> solids = doc.GetSolids();
+    const bool faceWrapped = failing == nullptr;
+    ASSERT_EQ(solids.size(), faceWrapped ? 6 : 5);
+    std::vector<ENTITY*> expectedNative = {wcs, tolerant};
+    if (!faceWrapped) expectedNative.insert(expectedNative.begin(), face);
+    for (Tv_BodyTag* b : solids) {
+      BODY* body = own(reinterpret_cast<BODY*>(b));
+      CheckOptions options;
+      options.requirePcurves = false;
+      EXPECT_EQ(describe(checkBody(body, options)), "");
+      expectedNative.push_back(body);
+    }
+    EXPECT_EQ(reinterpret_cast<BODY*>(solids[faceWrapped ? 1 : 0]), block) << "the bodies keep the document's order";
+    // Nothing is lost: every loose entity is in one body, or still in the document's list.
+    EXPECT_EQ(holders(solids, face, api_get_faces), faceWrapped ? 1 : 0);
+    EXPECT_EQ(holders(solids, wire, api_get_wires), 1);
+    EXPECT_EQ(holders(solids, edge, api_get_edges), 1);
+    EXPECT_EQ(holders(solids, vertex, api_get_vertices), 1);
+    int pointHolders = 0;
+    for (Tv_BodyTag* b : solids) {
+      ENTITY_LIST vertices;
+      api_get_vertices(reinterpret_cast<ENTITY*>(b), vertices);
+      for (ENTITY* v : entries(vertices)) pointHolders += static_cast<VERTEX*>(v)->geometry() == point ? 1 : 0;
+    }
+    EXPECT_EQ(pointHolders, 1);
+    ENTITY_LIST blockFaces;
+    api_get_faces(block, blockFaces);
+    EXPECT_EQ(blockFaces.iteration_count(), 6);
+    EXPECT_EQ(holders(solids, blockFaces[0], api_get_faces), 1);
+    EXPECT_EQ(tolerant->coedge(), nullptr) << "a tolerant edge is not of body type";
+    EXPECT_EQ(entries(*base.GetNativeEntityList()), expectedNative);
   }
 }
 

@@ -2,6 +2,8 @@
 // class becomes, which old attributes go, and the walk over a body's faces, edges and vertices.
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -9,7 +11,10 @@
 
 #include "qirobase/QIROString.h"
 #include "qirobase/QIROValue.h"
+#include "qiroovrel/QIROEndProcessEntityEvent.h"
+#include "qiroovrel/QIROIdentifier.h"
 #include "qirotorvbase/Tv_OptionDoc.h"
+#include "support/events/EventRecorder.h"
 #include "support/kernel/BodyFixtures.h"
 #include "tplgy/tv_doctag.h"
 #include "util/QIROTorvBRepAttribTransfer.h"
@@ -27,6 +32,8 @@
 #include "veltorv/VERTEX.h"
 #include "veltorv/api_named_attrib.h"
 #include "veltorv/api_topology.h"
+#include "xkern2k/QIROAttributeExporter.h"
+#include "xkern2k/QIROBRepExporter.h"
 
 namespace {
 
@@ -280,6 +287,117 @@ TEST_F(NamedAttributes, PointSetIdentifiersAndFreeGeometryMarkers) {
   // The marker's value is not looked at.
   api_add_generic_named_attribute(body_, "VELATTRIB_FREE_POINT", 0);
   EXPECT_TRUE(QIROTorvBRepAttribTransfer::IsFreePoint(body_));
+}
+
+// A source attribute exporter whose plane query answers what the test sets, and counts the asks.
+class PlaneSource : public QIROAttributeExporter {
+public:
+  PlaneSource(VELIResult result, bool unbounded) : result_(result), unbounded_(unbounded) {}
+  VELIResult GetPlaneUnboundedness(const QIROIdentifier& entity, bool& unbounded) override {
+    ++asked;
+    lastAsked = entity.GetNativePointer();
+    if (result_ == 0) unbounded = unbounded_;
+    return result_;
+  }
+  int asked = 0;
+  void* lastAsked = nullptr;
+
+private:
+  VELIResult result_;
+  bool unbounded_;
+};
+
+TEST_F(NamedAttributes, UnboundedPlaneIsTransferredOnlyWhenTheSourceSaysSo) {
+  struct Case {
+    const char* what;
+    bool target, validId, exporter;
+    VELIResult answer;
+    bool unbounded;
+    bool result;
+    size_t marks;
+  };
+  const Case cases[] = {
+      {"unbounded", true, true, true, 0, true, true, 1},
+      {"bounded", true, true, true, 0, false, true, 0},
+      {"source error with a true flag", true, true, true, 0x1000002, true, true, 0},
+      {"source failure", true, true, true, 0x1000001, true, true, 0},
+      {"no target", false, true, true, 0, true, false, 0},
+      {"invalid identifier", true, false, true, 0, true, false, 0},
+      {"no exporter", true, true, false, 0, true, false, 0},
+  };
+  int sourceFace = 0;  // any native pointer names the source face
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    BODY* sheet = xtorv::test::makeSquareSheet();
+    ENTITY_LIST faces;
+    api_get_faces(sheet, faces);
+    PlaneSource source(c.answer, c.unbounded);
+    QIROIdentifier id;
+    if (c.validId) id.SetNativePointer(&sourceFace);
+    EXPECT_EQ(QIROTorvBRepAttribTransfer::transferPlaneUnboundedness(c.target ? faces[0] : nullptr, id,
+                                                                     c.exporter ? &source : nullptr),
+              c.result);
+    EXPECT_EQ(named(faces[0], "VELATTRIB_UNBOUNDED_PLANE").size(), c.marks);
+    EXPECT_EQ(QIROTorvBRepAttribTransfer::GetPlaneUnboundedness(faces[0]), c.marks == 1);
+    if (c.result) {
+      EXPECT_EQ(source.lastAsked, &sourceFace);
+    } else {
+      EXPECT_EQ(source.asked, 0) << "bad arguments ask nothing";
+    }
+    api_del_entity(sheet);
+  }
+}
+
+TEST(ReplacementEvents, FireOnceWithBothIdentifiersAndNothingForNullOrSame) {
+  BODY* block = makeUnitBlock();
+  ENTITY_LIST edges;
+  api_get_edges(block, edges);
+  EDGE* e0 = static_cast<EDGE*>(edges[0]);
+  EDGE* e1 = static_cast<EDGE*>(edges[1]);
+  VERTEX* v0 = e0->start();
+  VERTEX* v1 = e0->end();
+  struct Case {
+    const char* what;
+    std::function<void()> fire;
+    ENTITY* old;  // null: nothing is fired
+    ENTITY* replacement;
+    int type;
+    const char* typeName;
+  };
+  const Case cases[] = {
+      {"vertex", [&] { fireVertexReplacedEvent(v0, v1); }, v0, v1, QIROBRepExporter::QIROBRepTypeVertex, "VERTEX"},
+      {"edge", [&] { fireEdgeReplacedEvent(e1, e0); }, e1, e0, QIROBRepExporter::QIROBRepTypeEdge, "EDGE"},
+      {"same vertex", [&] { fireVertexReplacedEvent(v0, v0); }, nullptr, nullptr, 0, ""},
+      {"same edge", [&] { fireEdgeReplacedEvent(e0, e0); }, nullptr, nullptr, 0, ""},
+      {"null old vertex", [&] { fireVertexReplacedEvent(nullptr, v0); }, nullptr, nullptr, 0, ""},
+      {"null replacement vertex", [&] { fireVertexReplacedEvent(v0, nullptr); }, nullptr, nullptr, 0, ""},
+      {"null old edge", [&] { fireEdgeReplacedEvent(nullptr, e0); }, nullptr, nullptr, 0, ""},
+      {"null replacement edge", [&] { fireEdgeReplacedEvent(e0, nullptr); }, nullptr, nullptr, 0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    xtorv::test::EventRecorder recorder;
+    c.fire();
+    const auto events = recorder.ofType<QIROEndProcessEntityEvent>();
+    EXPECT_EQ(recorder.size(), events.size()) << "no other event";
+    if (c.old == nullptr) {
+      EXPECT_TRUE(events.empty());
+      continue;
+    }
+    ASSERT_EQ(events.size(), 1u);
+    const QIROEndProcessEntityEvent& event = *events[0];
+    EXPECT_EQ(event.GetResult(), 0);
+    EXPECT_TRUE(event.GetFirstFlag());
+    EXPECT_FALSE(event.GetSecondFlag());
+    for (const auto& [id, native] : {std::pair{&event.GetOldEntity(), c.old}, std::pair{&event.GetNewEntity(), c.replacement}}) {
+      EXPECT_EQ(id->GetNativePointer(), native);
+      EXPECT_EQ(id->GetType(), c.type);
+      EXPECT_EQ(id->GetRepresentation(), nullptr);
+      EXPECT_EQ(id->GetTypeName().str(), c.typeName);
+      EXPECT_EQ(id->Cast(), nullptr) << "no cast";
+    }
+  }
+  api_del_entity(block);
 }
 
 }  // namespace

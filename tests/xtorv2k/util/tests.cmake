@@ -22,4 +22,11 @@ list(APPEND XTORV2K_TEST_SOURCES
 )
 list(APPEND XTORV2K_TEST_SOURCES
   util/QIROTorvBRepAttribTransfer_test.cpp
+  util/QIROTorvBRepAttribTransferNames_test.cpp
+)
+# The attribute services fire framework events, recorded by the test kit.
+list(APPEND XTORV2K_TEST_LINKS xtorv_support_events)
+# The body processor.
+list(APPEND XTORV2K_TEST_SOURCES
+  util/tv_bodyprocessor_test.cpp
 )

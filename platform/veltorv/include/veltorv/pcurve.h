@@ -64,6 +64,16 @@ public:
   // strictly inside.
   pcurve* split(double t);
 
+  // Makes the B-spline's control hull hug the 3D curve cu (a curve along this one's image on the
+  // surface): while some control point, mapped onto the surface (bounded_sf, else the kept
+  // surface), lies farther than tol from cu, knots are inserted at the middle of the spans that
+  // point acts on. Knot insertion leaves the curve itself exactly as it was. At most max_rounds
+  // rounds (8 when 0) and 2048 control points. tol <= 0 means VELresfit. Answers whether the hull
+  // now lies within tol; false, changing nothing, without B-spline, curve or surface, or for a
+  // tolerance that is not a number.
+  bool check_hull_curve_enclosure(const curve* cu, const surface* bounded_sf = nullptr,
+                                  double tol = 0.0, int max_rounds = 0);
+
 private:
   bs2_curve cur_ = nullptr;
   double fitol_ = 0.0;

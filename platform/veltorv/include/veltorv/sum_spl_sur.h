@@ -21,6 +21,10 @@ public:
   int get_path_type() const { return pathType_; }
   const curve& curve_a() const { return *a_; }
   const curve& curve_b() const { return *b_; }
+  // The path is b; the profile at the path parameter v is a moved by b(v) - b(v0) (a new curve
+  // owned by the caller; null for a v that is not finite).
+  const curve& get_path() const { return *b_; }
+  curve* get_profile(double v) const;
 
   bool eval_exact(const VELpar_pos& uv, VELposition& pos, VELvector* d1 = nullptr) const override;
   VELpar_box natural_range() const override;

@@ -13,6 +13,14 @@ int sum_spl_sur::id() { return 5; }
 
 spl_sur* sum_spl_sur::copy() const { return new sum_spl_sur(*this); }
 
+curve* sum_spl_sur::get_profile(double v) const {
+  const VELinterval range = b_->param_range();
+  if (!std::isfinite(v) || !range.bounded_below()) return nullptr;
+  curve* moved = a_->copy_curve();
+  *moved *= translate_transf(b_->eval_position(v) - b_->eval_position(range.start_pt()));
+  return moved;
+}
+
 bool sum_spl_sur::eval_exact(const VELpar_pos& uv, VELposition& pos, VELvector* d1) const {
   const VELinterval range = b_->param_range();
   if (!range.bounded_below() || !std::isfinite(uv.u) || !std::isfinite(uv.v)) return false;

@@ -1,0 +1,107 @@
+// The cost of reading kernel geometry through the framework wrappers (a virtual call on the
+// framework base, then the tag) against calling the kernel equation directly: the wrappers'
+// overhead ratio for curve points, curve points with two derivatives and surface points with
+// first derivatives.
+#include <benchmark/benchmark.h>
+
+#include "geom/tv_curve.h"
+#include "geom/tv_surface.h"
+#include "qirogeometry/Gk_Flat3.h"
+#include "qirogeometry/QIROCurveDerivatives3D.h"
+#include "veltorv/CURVE.h"
+#include "veltorv/ELLIPSE.h"
+#include "veltorv/SPHERE.h"
+#include "veltorv/SURFACE.h"
+#include "veltorv/VELpar_pos.h"
+
+namespace {
+
+// An ellipse wrapped for the framework; the wrapper holds the curve's only use.
+struct WrappedEllipse {
+  WrappedEllipse()
+      : entity(new ELLIPSE(VELposition(1, 1, 0), VELunit_vector(0, 0, 1), VELvector(2, 0, 0), 0.5)),
+        curve(new Tv_BaseCurve(reinterpret_cast<Tv_CurveTag*>(entity), Gk_Domain(0.0, 6.0, 0.0))) {}
+  CURVE* entity;
+  QIROBaseCurve3DHandle curve;
+};
+
+void BM_KernelCurvePoint(benchmark::State& state) {
+  WrappedEllipse e;
+  double t = 0.0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(e.entity->equation().eval_position(t));
+    t += 1e-3;
+  }
+}
+BENCHMARK(BM_KernelCurvePoint);
+
+void BM_WrapperCurvePoint(benchmark::State& state) {
+  WrappedEllipse e;
+  const QIROBaseCurve3D* c = e.curve.Get();
+  double t = 0.0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(c->eval(t, nullptr));
+    t += 1e-3;
+  }
+}
+BENCHMARK(BM_WrapperCurvePoint);
+
+void BM_KernelCurveTwoDerivatives(benchmark::State& state) {
+  WrappedEllipse e;
+  double t = 0.0;
+  VELposition pos;
+  VELvector d1, d2;
+  for (auto _ : state) {
+    e.entity->equation().eval(t, pos, &d1, &d2);
+    benchmark::DoNotOptimize(d2);
+    t += 1e-3;
+  }
+}
+BENCHMARK(BM_KernelCurveTwoDerivatives);
+
+void BM_WrapperCurveTwoDerivatives(benchmark::State& state) {
+  WrappedEllipse e;
+  const QIROBaseCurve3D* c = e.curve.Get();
+  double t = 0.0;
+  QIROCurveDerivatives3D d(3);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(c->eval(t, &d));
+    t += 1e-3;
+  }
+}
+BENCHMARK(BM_WrapperCurveTwoDerivatives);
+
+struct WrappedSphere {
+  WrappedSphere()
+      : entity(new SPHERE(VELposition(0, 0, 0), 2.0)),
+        surface(new Tv_BaseSurface(reinterpret_cast<Tv_SurfaceTag*>(entity), Gk_Span())) {}
+  SURFACE* entity;
+  Gk_BaseSurface3Handle surface;
+};
+
+void BM_KernelSurfaceDerivatives(benchmark::State& state) {
+  WrappedSphere s;
+  double u = 0.0;
+  VELposition pos;
+  VELvector d1[2];
+  for (auto _ : state) {
+    s.entity->equation().eval(VELpar_pos(u, 0.3), pos, d1);
+    benchmark::DoNotOptimize(d1[1]);
+    u += 1e-6;
+  }
+}
+BENCHMARK(BM_KernelSurfaceDerivatives);
+
+void BM_WrapperSurfaceDerivatives(benchmark::State& state) {
+  WrappedSphere s;
+  const Gk_BaseSurface3* surface = s.surface.Get();
+  double u = 0.0;
+  Gk_Flat3 flat(2);  // the point and both first derivatives
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(surface->eval(QIROPoint2D(u, 0.3), &flat));
+    u += 1e-6;
+  }
+}
+BENCHMARK(BM_WrapperSurfaceDerivatives);
+
+}  // namespace

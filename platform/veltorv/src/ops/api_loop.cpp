@@ -1,0 +1,251 @@
+#include "veltorv/api_loop.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "topology/topology_walk.h"
+#include "veltorv/COEDGE.h"
+#include "veltorv/CURVE.h"
+#include "veltorv/EDGE.h"
+#include "veltorv/FACE.h"
+#include "veltorv/LOOP.h"
+#include "veltorv/PCURVE.h"
+#include "veltorv/SURFACE.h"
+#include "veltorv/VERTEX.h"
+#include "veltorv/api_block.h"
+#include "veltorv/bs2_curve.h"
+#include "veltorv/curve.h"
+#include "veltorv/entity_registry.h"
+#include "veltorv/pcurve.h"
+#include "veltorv/surface.h"
+
+namespace {
+
+[[noreturn]] void fail(veltorv::ApiError code) { sys_error(veltorv::error_number(code)); }
+
+// Samples per coedge; a parameter curve with many knots gets more, so that no sample step can
+// move half a period and fool the unwrapping.
+constexpr int kBaseSamples = 32;
+constexpr int kSamplesPerKnot = 4;
+constexpr int kMaxSamples = 4096;
+// A path closes when its end comes back to its start within this share of its extent.
+constexpr double kClosureShare = 1e-4;
+
+// A loop's path through parameter space with periodic parameters unwrapped.
+struct LoopPath {
+  std::vector<VELpar_pos> points;
+  bool closes = false;  // after whole periods
+  int turnsU = 0;
+  int turnsV = 0;
+  double area = 0.0;  // signed, anticlockwise positive; meaningful only without turns
+  double extentU = 0.0;
+  double extentV = 0.0;
+};
+
+int sampleCount(const PCURVE* pc) {
+  bs2_curve bs = pc->equation().cur();
+  if (bs == nullptr) return kBaseSamples;
+  int numKnots = 0;
+  double* knots = nullptr;
+  bs2_curve_knots(bs, numKnots, knots);
+  delete[] knots;
+  return std::min(kMaxSamples, kBaseSamples + kSamplesPerKnot * std::max(0, numKnots));
+}
+
+// Moves x by whole periods to the branch nearest ref.
+double nearestBranch(double x, double ref, double period) {
+  if (period <= 0.0 || !std::isfinite(x) || !std::isfinite(ref)) return x;
+  return x - period * std::round((x - ref) / period);
+}
+
+void appendPoint(const surface& sf, VELpar_pos uv, std::vector<VELpar_pos>& points) {
+  if (!std::isfinite(uv.u) || !std::isfinite(uv.v)) return;
+  if (!points.empty()) {
+    uv.u = nearestBranch(uv.u, points.back().u, sf.param_period_u());
+    uv.v = nearestBranch(uv.v, points.back().v, sf.param_period_v());
+  }
+  points.push_back(uv);
+}
+
+// The coedge's image in parameter space, in the coedge's direction. Answers false when all it
+// had to give was its vertex.
+bool followCoedge(const COEDGE* coedge, const surface& sf, std::vector<VELpar_pos>& points) {
+  if (const PCURVE* pc = coedge->geometry(); pc != nullptr && !pc->equation().empty()) {
+    const pcurve& pcur = pc->equation();
+    const VELinterval range = coedge->param_range();
+    if (range.finite() && !range.empty()) {
+      const int n = sampleCount(pc);
+      for (int i = 0; i <= n; ++i) appendPoint(sf, pcur.eval_position(range.interpolate(double(i) / n)), points);
+      return true;
+    }
+  }
+  const EDGE* edge = coedge->edge();
+  if (edge == nullptr) return false;
+  const CURVE* curveEntity = edge->geometry();
+  const VELinterval range = edge->param_range();
+  if (curveEntity == nullptr || !range.finite() || range.empty()) {
+    // Nothing to follow but the vertex: an edge without curve at an apex or pole.
+    if (const VERTEX* v = coedge->start(); v != nullptr) {
+      const VELpar_pos* guess = points.empty() ? nullptr : &points.back();
+      appendPoint(sf, sf.param(v->position(), guess), points);
+    }
+    return false;
+  }
+  const curve& eq = curveEntity->equation();
+  const bool forward = coedge->sense() == FORWARD;
+  for (int i = 0; i <= kBaseSamples; ++i) {
+    const double f = double(i) / kBaseSamples;
+    const double edgeParam = range.interpolate(forward ? f : 1.0 - f);
+    const VELposition p = eq.eval_position(edge->curve_param(edgeParam));
+    const VELpar_pos* guess = points.empty() ? nullptr : &points.back();
+    appendPoint(sf, sf.param(p, guess), points);
+  }
+  return true;
+}
+
+int turnsOf(double gap, double period, double tol, bool& closes) {
+  if (period > 0.0) {
+    const double turns = std::round(gap / period);
+    if (std::fabs(gap - turns * period) > tol) closes = false;
+    return static_cast<int>(turns);
+  }
+  if (std::fabs(gap) > tol) closes = false;
+  return 0;
+}
+
+LoopPath followLoop(const LOOP* loop, const surface& sf) {
+  LoopPath path;
+  std::vector<COEDGE*> coedges;
+  veltorv::detail::ring_coedges(loop->start(), coedges);
+  bool pointsOnly = true;
+  for (const COEDGE* c : coedges) pointsOnly = !followCoedge(c, sf, path.points) && pointsOnly;
+  if (path.points.empty()) return path;
+  if (pointsOnly) {
+    // Nothing but vertices: at a point where a parameter line collapses (a cone's apex) the loop
+    // stands for that whole line, once round the period across it.
+    const VELpar_pos& at = path.points.front();
+    path.closes = true;
+    if (sf.periodic_v() && sf.singular_u(at.u)) {
+      path.turnsV = 1;
+      return path;
+    }
+    if (sf.periodic_u() && sf.singular_v(at.v)) {
+      path.turnsU = 1;
+      return path;
+    }
+  }
+
+  double lowU = path.points[0].u, highU = lowU, lowV = path.points[0].v, highV = lowV;
+  for (const VELpar_pos& p : path.points) {
+    lowU = std::min(lowU, p.u);
+    highU = std::max(highU, p.u);
+    lowV = std::min(lowV, p.v);
+    highV = std::max(highV, p.v);
+  }
+  path.extentU = highU - lowU;
+  path.extentV = highV - lowV;
+  const double scale = std::max({path.extentU, path.extentV, sf.param_period_u(), sf.param_period_v(), 1.0});
+  const double tol = kClosureShare * scale;
+
+  const VELpar_pos& first = path.points.front();
+  const VELpar_pos& last = path.points.back();
+  path.closes = true;
+  path.turnsU = turnsOf(last.u - first.u, sf.param_period_u(), tol, path.closes);
+  path.turnsV = turnsOf(last.v - first.v, sf.param_period_v(), tol, path.closes);
+
+  double twiceArea = 0.0;
+  for (size_t i = 0; i < path.points.size(); ++i) {
+    const VELpar_pos& a = path.points[i];
+    const VELpar_pos& b = path.points[(i + 1) % path.points.size()];
+    twiceArea += a.u * b.v - b.u * a.v;
+  }
+  path.area = 0.5 * twiceArea;
+  return path;
+}
+
+loop_type classify(const LoopPath& path, const FACE* face, const surface& sf) {
+  if (path.points.empty()) return loop_unknown;
+  if (!path.closes) return loop_unknown_separation;
+  if (path.turnsU != 0 && path.turnsV != 0) return loop_uv_separation;
+  if (path.turnsU != 0) return loop_u_separation;
+  if (path.turnsV != 0) return loop_v_separation;
+  // A path that encloses next to nothing (a point, or a curve run forth and back) bounds nothing.
+  if (std::fabs(path.area) <= VELresnor * std::max(1.0, path.extentU * path.extentV)) return loop_unknown;
+  // Anticlockwise in (u, v) seen from the side Su x Sv points to; the face's outside is the true
+  // normal's side for a forward face.
+  const bool anticlockwiseFromOutside = ((path.area > 0.0) != (face->sense() == REVERSED)) != sf.left_handed_uv();
+  return anticlockwiseFromOutside ? loop_periphery : loop_hole;
+}
+
+const surface& checkedSurface(LOOP* loop) {
+  if (loop == nullptr) fail(veltorv::ApiError::NullInput);
+  if (live_entity(loop) == nullptr) fail(veltorv::ApiError::NotLive);
+  if (!is_LOOP(loop)) fail(veltorv::ApiError::WrongType);
+  const FACE* face = loop->face();
+  if (face == nullptr || live_entity(face) == nullptr) fail(veltorv::ApiError::BadArgument);
+  const SURFACE* surfaceEntity = face->geometry();
+  if (surfaceEntity == nullptr) fail(veltorv::ApiError::BadArgument);
+  return surfaceEntity->equation();
+}
+
+// Crossing-number test of uv against the closed polygon, with uv moved by whole periods to the
+// branch nearest the polygon.
+bool insidePolygon(VELpar_pos uv, const std::vector<VELpar_pos>& polygon, const surface& sf) {
+  double lowU = polygon[0].u, highU = lowU, lowV = polygon[0].v, highV = lowV;
+  for (const VELpar_pos& p : polygon) {
+    lowU = std::min(lowU, p.u);
+    highU = std::max(highU, p.u);
+    lowV = std::min(lowV, p.v);
+    highV = std::max(highV, p.v);
+  }
+  uv.u = nearestBranch(uv.u, 0.5 * (lowU + highU), sf.param_period_u());
+  uv.v = nearestBranch(uv.v, 0.5 * (lowV + highV), sf.param_period_v());
+  bool inside = false;
+  for (size_t i = 0, j = polygon.size() - 1; i < polygon.size(); j = i++) {
+    const VELpar_pos& a = polygon[i];
+    const VELpar_pos& b = polygon[j];
+    if ((a.v > uv.v) != (b.v > uv.v) && uv.u < (b.u - a.u) * (uv.v - a.v) / (b.v - a.v) + a.u) inside = !inside;
+  }
+  return inside;
+}
+
+}  // namespace
+
+outcome api_loop_type(LOOP* loop, int& type) {
+  int found = loop_unknown;
+  API_BEGIN
+    const surface& sf = checkedSurface(loop);
+    found = classify(followLoop(loop, sf), loop->face(), sf);
+  API_END
+  if (result.ok()) type = found;
+  return result;
+}
+
+outcome api_loop_external(LOOP* loop, int& external) {
+  int found = 0;
+  API_BEGIN
+    const surface& sf = checkedSurface(loop);
+    const FACE* face = loop->face();
+    const LoopPath own = followLoop(loop, sf);
+    const loop_type kind = classify(own, face, sf);
+    if (kind != loop_hole && kind != loop_unknown && kind != loop_unknown_separation) {
+      found = 1;
+      // A point halfway along the loop stands for it; the loop chain is walked with a bound so
+      // that a broken chain cannot run for ever.
+      const VELpar_pos probe = own.points[own.points.size() / 2];
+      int guard = 0;
+      for (const LOOP* other = face->loop(); other != nullptr && guard < 100000; other = other->next(), ++guard) {
+        if (other == loop) continue;
+        const LoopPath path = followLoop(other, sf);
+        if (classify(path, face, sf) != loop_periphery) continue;
+        if (insidePolygon(probe, path.points, sf)) {
+          found = 0;
+          break;
+        }
+      }
+    }
+  API_END
+  if (result.ok()) external = found;
+  return result;
+}

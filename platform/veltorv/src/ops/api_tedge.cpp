@@ -1,0 +1,121 @@
+#include "veltorv/api_tedge.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "topology/topology_walk.h"
+#include "veltorv/COEDGE.h"
+#include "veltorv/CURVE.h"
+#include "veltorv/EDGE.h"
+#include "veltorv/FACE.h"
+#include "veltorv/LOOP.h"
+#include "veltorv/PCURVE.h"
+#include "veltorv/SURFACE.h"
+#include "veltorv/TCOEDGE.h"
+#include "veltorv/TEDGE.h"
+#include "veltorv/VERTEX.h"
+#include "veltorv/WIRE.h"
+#include "veltorv/api_block.h"
+#include "veltorv/attrib_notify.h"
+#include "veltorv/curve.h"
+#include "veltorv/entity_registry.h"
+#include "veltorv/pcurve.h"
+#include "veltorv/surface.h"
+
+namespace {
+
+[[noreturn]] void fail(veltorv::ApiError code) { sys_error(veltorv::error_number(code)); }
+
+constexpr int kSamples = 16;
+
+// The largest gap between the edge curve and what the coedge says of it on its face.
+double coedgeDeviation(const EDGE* edge, const COEDGE* coedge) {
+  const CURVE* curveEntity = edge->geometry();
+  const VELinterval range = edge->param_range();
+  if (curveEntity == nullptr || !range.finite() || range.empty()) return 0.0;
+  const curve& cu = curveEntity->equation();
+  const LOOP* loop = coedge->loop();
+  const FACE* face = loop != nullptr ? loop->face() : nullptr;
+  const surface* sf = face != nullptr && face->geometry() != nullptr ? &face->geometry()->equation() : nullptr;
+  const PCURVE* pc = coedge->geometry();
+  double worst = 0.0;
+  for (int i = 0; i <= kSamples; ++i) {
+    const double edgeParam = range.interpolate(static_cast<double>(i) / kSamples);
+    const VELposition p = cu.eval_position(edge->curve_param(edgeParam));
+    if (sf == nullptr) continue;
+    VELposition foot;
+    if (sf->point_perp(p, foot, nullptr, nullptr, nullptr)) worst = std::max(worst, (foot - p).len());
+    if (pc != nullptr && !pc->equation().empty()) {
+      const double t = coedge->sense() == FORWARD ? edgeParam : -edgeParam;
+      worst = std::max(worst, (sf->eval_position(pc->equation().eval_position(t)) - p).len());
+    }
+  }
+  return worst;
+}
+
+double vertexDeviation(const EDGE* edge) {
+  const CURVE* curveEntity = edge->geometry();
+  const VELinterval range = edge->param_range();
+  if (curveEntity == nullptr || !range.finite()) return 0.0;
+  const curve& cu = curveEntity->equation();
+  double worst = 0.0;
+  if (edge->start() != nullptr) {
+    worst = std::max(worst, (cu.eval_position(edge->curve_param(range.start_pt())) - edge->start_pos()).len());
+  }
+  if (edge->end() != nullptr) {
+    worst = std::max(worst, (cu.eval_position(edge->curve_param(range.end_pt())) - edge->end_pos()).len());
+  }
+  return worst;
+}
+
+// Puts replacement where coedge is in its loop or wire: neighbours, owner, loop or wire entry.
+void takePlace(COEDGE* coedge, COEDGE* replacement) {
+  COEDGE* previous = coedge->previous();
+  COEDGE* next = coedge->next();
+  replacement->set_previous(previous == coedge ? replacement : previous);
+  replacement->set_next(next == coedge ? replacement : next);
+  if (previous != nullptr && previous != coedge) previous->set_next(replacement);
+  if (next != nullptr && next != coedge) next->set_previous(replacement);
+  replacement->set_owner(coedge->owner());
+  if (LOOP* loop = coedge->loop(); loop != nullptr && loop->start() == coedge) loop->set_start(replacement);
+  if (WIRE* wire = coedge->wire(); wire != nullptr && wire->coedge() == coedge) wire->set_coedge(replacement);
+  // The old coedge now stands alone, so losing it disturbs nothing that stays.
+  coedge->set_previous(coedge);
+  coedge->set_next(coedge);
+  coedge->set_owner(nullptr);
+}
+
+}  // namespace
+
+outcome api_replace_edge_with_tedge(EDGE* edge, TEDGE*& tedge) {
+  TEDGE* made = nullptr;
+  API_BEGIN
+    if (edge == nullptr) fail(veltorv::ApiError::NullInput);
+    if (live_entity(edge) == nullptr) fail(veltorv::ApiError::NotLive);
+    if (!is_EDGE(edge)) fail(veltorv::ApiError::WrongType);
+    if (is_TEDGE(edge)) {
+      made = static_cast<TEDGE*>(edge);
+    } else {
+      std::vector<COEDGE*> coedges;
+      veltorv::detail::edge_coedges(edge, coedges);
+      double tolerance = vertexDeviation(edge);
+      for (const COEDGE* c : coedges) tolerance = std::max(tolerance, coedgeDeviation(edge, c));
+      const VELinterval range = edge->param_range();
+      made = new TEDGE(edge->start(), edge->end(), edge->geometry(), edge->sense(), edge->convexity(),
+                       edge->has_stored_range() ? &range : nullptr, tolerance);
+      notify_to_tolerant(edge, made);
+      for (COEDGE* c : coedges) {
+        TCOEDGE* replacement = new TCOEDGE(made, c->sense(), nullptr, nullptr);
+        replacement->set_geometry(c->geometry());
+        replacement->set_param_range(c->param_range());
+        takePlace(c, replacement);
+        notify_to_tolerant(c, replacement);
+      }
+      // Losing the last old coedge loses the old edge with it; the vertices stay on the new one.
+      for (COEDGE* c : coedges) c->lose();
+      if (live_entity(edge) != nullptr) edge->lose();
+    }
+  API_END
+  if (result.ok()) tedge = made;
+  return result;
+}

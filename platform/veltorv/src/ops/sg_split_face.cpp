@@ -1,0 +1,471 @@
+#include "veltorv/sg_split_face.h"
+
+#include <cmath>
+#include <memory>
+#include <unordered_set>
+#include <vector>
+
+#include "ops/face_param_path.h"
+#include "topology/topology_walk.h"
+#include "veltorv/APOINT.h"
+#include "veltorv/COEDGE.h"
+#include "veltorv/CURVE.h"
+#include "veltorv/EDGE.h"
+#include "veltorv/FACE.h"
+#include "veltorv/LOOP.h"
+#include "veltorv/PCURVE.h"
+#include "veltorv/SURFACE.h"
+#include "veltorv/TCOEDGE.h"
+#include "veltorv/TEDGE.h"
+#include "veltorv/VELtolerance.h"
+#include "veltorv/VERTEX.h"
+#include "veltorv/attrib_notify.h"
+#include "veltorv/bs2_curve.h"
+#include "veltorv/curve.h"
+#include "veltorv/entity_registry.h"
+#include "veltorv/error_system.h"
+#include "veltorv/pcurve.h"
+#include "veltorv/surface.h"
+
+namespace {
+
+using veltorv::detail::FaceLoopPath;
+using veltorv::detail::FacePathPoint;
+using veltorv::detail::nearest_branch;
+
+[[noreturn]] void fail(veltorv::ApiError code) { sys_error(veltorv::error_number(code)); }
+
+// Parameters seen as the cut coordinate (the one held constant along the line) and the running
+// coordinate (the one the line runs in).
+struct Frame {
+  const surface* sf;
+  bool cutV;  // the line v = t, running in u
+  double cutPeriod() const { return cutV ? sf->param_period_v() : sf->param_period_u(); }
+  double runPeriod() const { return cutV ? sf->param_period_u() : sf->param_period_v(); }
+  double cut(const VELpar_pos& p) const { return cutV ? p.v : p.u; }
+  double run(const VELpar_pos& p) const { return cutV ? p.u : p.v; }
+  VELpar_pos uv(double run, double cut) const { return cutV ? VELpar_pos(run, cut) : VELpar_pos(cut, run); }
+  int cutTurns(const FaceLoopPath& p) const { return cutV ? p.turns_v : p.turns_u; }
+  int runTurns(const FaceLoopPath& p) const { return cutV ? p.turns_u : p.turns_v; }
+  // The parameter line at cut value c, parameterised by the running coordinate.
+  curve* line(double c) const { return cutV ? sf->u_param_line(c) : sf->v_param_line(c); }
+};
+
+// Parameter closeness, relative to the period.
+double paramTol(const Frame& f) { return 1e-9 * std::max(1.0, f.cutPeriod()); }
+
+bool sameBranchValue(double x, double t, double period, double tol) {
+  return std::fabs(nearest_branch(x, t, period) - t) <= tol;
+}
+
+// The cut coordinate of the coedge at parameter s, on the branch nearest ref.
+double cutAt(const Frame& f, const COEDGE* c, double s, double ref) {
+  VELpar_pos uv;
+  if (const PCURVE* pc = c->geometry(); pc != nullptr && !pc->equation().empty()) {
+    uv = pc->equation().eval_position(s);
+  } else {
+    const EDGE* e = c->edge();
+    const double edgeParam = c->sense() == FORWARD ? s : -s;
+    uv = f.sf->param(e->geometry()->equation().eval_position(e->curve_param(edgeParam)));
+  }
+  return nearest_branch(f.cut(uv), ref, f.cutPeriod());
+}
+
+// Where the line crosses a loop: on coedge at coedge parameter s, at parameters uv; atStart when
+// the crossing is the coedge's start vertex.
+struct Crossing {
+  COEDGE* coedge;
+  double s;
+  VELpar_pos uv;
+  bool atStart;
+};
+
+// The crossing inside the piece between samples p and q of one coedge with the cut value c
+// (on their branch), found by bisection.
+Crossing refine(const Frame& f, const FacePathPoint& p, const FacePathPoint& q, double c) {
+  double lo = p.t, hi = q.t;
+  const double signLo = f.cut(p.uv) - c;
+  for (int i = 0; i < 80; ++i) {
+    const double mid = 0.5 * (lo + hi);
+    const double g = cutAt(f, p.coedge, mid, c) - c;
+    if ((g < 0.0) == (signLo < 0.0)) lo = mid;
+    else hi = mid;
+  }
+  const double s = 0.5 * (lo + hi);
+  const double fraction = q.t != p.t ? (s - p.t) / (q.t - p.t) : 0.0;
+  const double run = f.run(p.uv) + fraction * (f.run(q.uv) - f.run(p.uv));
+  return {p.coedge, s, f.uv(run, c), false};
+}
+
+// The crossings of a loop path with the cut value c (in the path's own branch), in loop order.
+// A coedge's first sample stands for its start vertex; its last sample is the next one's start.
+std::vector<Crossing> crossings(const Frame& f, const FaceLoopPath& path, double c) {
+  std::vector<Crossing> found;
+  const double tol = paramTol(f);
+  const std::vector<FacePathPoint>& pts = path.points;
+  for (size_t i = 0; i + 1 < pts.size(); ++i) {
+    if (pts[i].coedge != pts[i + 1].coedge) continue;  // the junction of two coedges
+    const bool first = i == 0 || pts[i - 1].coedge != pts[i].coedge;
+    const double da = f.cut(pts[i].uv) - c;
+    const double db = f.cut(pts[i + 1].uv) - c;
+    if (std::fabs(da) <= tol) {
+      if (first) found.push_back({pts[i].coedge, pts[i].t, f.uv(f.run(pts[i].uv), c), true});
+      else found.push_back({pts[i].coedge, pts[i].t, f.uv(f.run(pts[i].uv), c), false});
+      continue;
+    }
+    if (std::fabs(db) <= tol) continue;  // taken at the next sample
+    if ((da < 0.0) != (db < 0.0)) found.push_back(refine(f, pts[i], pts[i + 1], c));
+  }
+  return found;
+}
+
+// Splits the edge at edge parameter e (strictly inside its range) at a new vertex on pos: the
+// edge keeps the part up to e and a new edge takes the rest, each coedge gaining a partner piece
+// on the new edge next to it that shares its parameter curve.
+VERTEX* splitEdge(EDGE* edge, double e, const VELposition& pos) {
+  if (is_TEDGE(edge)) fail(veltorv::ApiError::NotImplemented);
+  std::vector<COEDGE*> coedges;
+  veltorv::detail::edge_coedges(edge, coedges);
+  for (const COEDGE* c : coedges) {
+    if (is_TCOEDGE(c)) fail(veltorv::ApiError::NotImplemented);
+  }
+  const VELinterval range = edge->param_range();
+  VERTEX* vertex = new VERTEX(new APOINT(pos.x(), pos.y(), pos.z()));
+  VERTEX* oldEnd = edge->end();
+  const VELinterval upper(e, range.end_pt());
+  const VELinterval lower(range.start_pt(), e);
+  EDGE* rest = new EDGE(vertex, oldEnd, edge->geometry(), edge->sense(), edge->convexity(), &upper);
+  edge->set_end(vertex);
+  edge->set_param_range(&lower);
+  vertex->add_edge(edge);
+  if (oldEnd != nullptr && oldEnd != edge->start()) oldEnd->delete_edge(edge);
+  for (COEDGE* c : coedges) {
+    const bool forward = c->sense() == FORWARD;
+    // Along a forward coedge the rest comes after it, along a reversed one before it.
+    COEDGE* piece = forward ? new COEDGE(rest, FORWARD, c, c->next()) : new COEDGE(rest, REVERSED, c->previous(), c);
+    piece->set_owner(c->owner());
+    piece->set_geometry(c->geometry());
+  }
+  notify_split(edge, rest);
+  return vertex;
+}
+
+// The vertex at a crossing, made by splitting the crossed edge when the crossing is not at a
+// vertex already.
+VERTEX* vertexAt(const Crossing& x, const Frame& f) {
+  if (x.atStart) return x.coedge->start();
+  EDGE* edge = x.coedge->edge();
+  const VELinterval range = x.coedge->param_range();
+  if (std::fabs(x.s - range.start_pt()) <= paramTol(f)) return x.coedge->start();
+  if (std::fabs(x.s - range.end_pt()) <= paramTol(f)) return x.coedge->end();
+  if (edge == nullptr || edge->geometry() == nullptr) fail(veltorv::ApiError::NotImplemented);
+  const double edgeParam = x.coedge->sense() == FORWARD ? x.s : -x.s;
+  const VELposition pos = edge->geometry()->equation().eval_position(edge->curve_param(edgeParam));
+  return splitEdge(edge, edgeParam, pos);
+}
+
+// The coedge of the loop that starts at vertex where the loop's path is at uv.
+COEDGE* coedgeStartingAt(const Frame& f, LOOP* loop, const VERTEX* vertex, const VELpar_pos& uv) {
+  const FaceLoopPath path = veltorv::detail::follow_face_loop(loop, *f.sf);
+  COEDGE* best = nullptr;
+  double bestGap = 0.0;
+  for (size_t i = 0; i < path.points.size(); ++i) {
+    const FacePathPoint& p = path.points[i];
+    if ((i > 0 && path.points[i - 1].coedge == p.coedge) || p.coedge->start() != vertex) continue;
+    const double gapCut = std::fabs(nearest_branch(f.cut(p.uv), f.cut(uv), f.cutPeriod()) - f.cut(uv));
+    const double gapRun = std::fabs(nearest_branch(f.run(p.uv), f.run(uv), f.runPeriod()) - f.run(uv));
+    const double gap = gapCut + gapRun;
+    if (best == nullptr || gap < bestGap) {
+      best = p.coedge;
+      bestGap = gap;
+    }
+  }
+  if (best == nullptr) fail(veltorv::ApiError::NotImplemented);
+  return best;
+}
+
+PCURVE* straightPcurve(const Frame& f, const VELpar_pos& from, const VELpar_pos& to, const VELinterval& range) {
+  return new PCURVE(pcurve(bs2_curve_make_line(from, to, range.start_pt(), range.end_pt()), 0.0, *f.sf));
+}
+
+// A new edge from a (running coordinate ra) to b (rb) along the line at cut value c, with its
+// coedges: along (a to b) on cut value cAlong and back (b to a) on cBack.
+struct LineEdge {
+  EDGE* edge;
+  COEDGE* along;
+  COEDGE* back;
+};
+
+LineEdge lineEdge(const Frame& f, double c, VERTEX* a, double ra, VERTEX* b, double rb, double cAlong, double cBack) {
+  std::unique_ptr<curve> line(f.line(c));
+  if (line == nullptr || !std::isfinite(ra) || !std::isfinite(rb) || std::fabs(rb - ra) <= paramTol(f)) {
+    fail(veltorv::ApiError::NotImplemented);
+  }
+  const bool forward = ra <= rb;
+  const VELinterval range = forward ? VELinterval(ra, rb) : VELinterval(-ra, -rb);
+  EDGE* edge = new EDGE(a, b, make_curve(*line), forward ? FORWARD : REVERSED, kEdgeConvexityUnknown, &range);
+  COEDGE* along = new COEDGE(edge, FORWARD, nullptr, nullptr);
+  COEDGE* back = new COEDGE(edge, REVERSED, nullptr, nullptr);
+  along->set_geometry(straightPcurve(f, f.uv(ra, cAlong), f.uv(rb, cAlong), range));
+  back->set_geometry(straightPcurve(f, f.uv(rb, cBack), f.uv(ra, cBack), VELinterval(-range.end_pt(), -range.start_pt())));
+  return {edge, along, back};
+}
+
+void link(COEDGE* from, COEDGE* to) {
+  from->set_next(to);
+  to->set_previous(from);
+}
+
+void unchainLoop(FACE* face, LOOP* loop) {
+  if (face->loop() == loop) {
+    face->set_loop(loop->next());
+  } else {
+    std::unordered_set<const LOOP*> seen;
+    for (LOOP* l = face->loop(); l != nullptr && seen.insert(l).second; l = l->next()) {
+      if (l->next() == loop) {
+        l->set_next(loop->next());
+        break;
+      }
+    }
+  }
+  loop->set_start(nullptr);
+  loop->set_next(nullptr);
+  loop->set_face(nullptr);
+  loop->lose();
+}
+
+// Moves the coedges' parameter curves by whole periods of the cut coordinate.
+void shiftPcurves(const Frame& f, const std::vector<COEDGE*>& coedges, double shift) {
+  if (shift == 0.0) return;
+  const VELpar_vec by = f.cutV ? VELpar_vec(0.0, shift) : VELpar_vec(shift, 0.0);
+  for (COEDGE* c : coedges) {
+    const PCURVE* pc = c->geometry();
+    if (pc == nullptr || pc->equation().empty()) continue;
+    pcurve moved = pc->equation();
+    moved.set_offset(VELpar_vec(moved.offset().du + by.du, moved.offset().dv + by.dv));
+    c->set_geometry(new PCURVE(moved));
+  }
+}
+
+// Shifts parameter curves by whole periods so that each coedge's starts where the one before
+// it ends: split pieces keep their curve's branch, which may lie a period away.
+void makeContinuous(LOOP* loop, const surface& sf) {
+  std::vector<COEDGE*> ring;
+  veltorv::detail::ring_coedges(loop->start(), ring);
+  bool haveEnd = false;
+  VELpar_pos end;
+  for (COEDGE* c : ring) {
+    const PCURVE* pc = c->geometry();
+    const VELinterval range = c->param_range();
+    if (pc == nullptr || pc->equation().empty() || !range.finite()) continue;
+    VELpar_pos start = pc->equation().eval_position(range.start_pt());
+    VELpar_pos finish = pc->equation().eval_position(range.end_pt());
+    if (haveEnd) {
+      const double du = nearest_branch(start.u, end.u, sf.param_period_u()) - start.u;
+      const double dv = nearest_branch(start.v, end.v, sf.param_period_v()) - start.v;
+      if (du != 0.0 || dv != 0.0) {
+        pcurve moved = pc->equation();
+        moved.set_offset(VELpar_vec(moved.offset().du + du, moved.offset().dv + dv));
+        c->set_geometry(new PCURVE(moved));
+        finish = VELpar_pos(finish.u + du, finish.v + dv);
+      }
+    }
+    end = finish;
+    haveEnd = true;
+  }
+}
+
+// Whether the coedge runs along the line (all its samples on the cut value).
+bool alongLine(const Frame& f, const FaceLoopPath& path, const COEDGE* c, double t) {
+  bool any = false;
+  for (const FacePathPoint& p : path.points) {
+    if (p.coedge != c) continue;
+    any = true;
+    if (!sameBranchValue(f.cut(p.uv), t, f.cutPeriod(), paramTol(f) * 1e3)) return false;
+  }
+  return any;
+}
+
+// The whole torus: a closed edge along the line, once each way, as two loops.
+void splitLoopless(FACE* face, const Frame& f, double t) {
+  if (f.runPeriod() <= 0.0) fail(veltorv::ApiError::NotImplemented);
+  const VELinterval runRange = f.cutV ? f.sf->param_range_u() : f.sf->param_range_v();
+  const double r0 = runRange.finite() ? runRange.mid_pt() : 0.0;
+  const double r1 = r0 + f.runPeriod();
+  std::unique_ptr<curve> line(f.line(t));
+  if (line == nullptr) fail(veltorv::ApiError::NotImplemented);
+  const VELposition at = f.sf->eval_position(f.uv(r0, t));
+  VERTEX* vertex = new VERTEX(new APOINT(at.x(), at.y(), at.z()));
+  const VELinterval range(r0, r1);
+  EDGE* edge = new EDGE(vertex, vertex, make_curve(*line), FORWARD, kEdgeConvexityUnknown, &range);
+  // The face lies on the left of its loops: left of the running direction is +cut for (u, v)
+  // read as (run, cut) and -cut for (cut, run).
+  const double side = (f.cutV ? 1.0 : -1.0) * (veltorv::detail::face_left_of_loops(face, *f.sf) ? 1.0 : -1.0);
+  const double cOther = t + side * f.cutPeriod();
+  COEDGE* along = new COEDGE(edge, FORWARD, nullptr, nullptr);
+  COEDGE* back = new COEDGE(edge, REVERSED, nullptr, nullptr);
+  link(along, along);
+  link(back, back);
+  along->set_geometry(straightPcurve(f, f.uv(r0, t), f.uv(r1, t), range));
+  back->set_geometry(straightPcurve(f, f.uv(r1, cOther), f.uv(r0, cOther), VELinterval(-r1, -r0)));
+  LOOP* second = new LOOP(back, nullptr);
+  LOOP* first = new LOOP(along, second);
+  face->set_loop(first);
+  first->set_face(face);
+  second->set_face(face);
+}
+
+// Two loops round the cut period become one through a seam along the line.
+void joinSeparations(FACE* face, const Frame& f, double t, const FaceLoopPath& pathA, const FaceLoopPath& pathB) {
+  const double period = f.cutPeriod();
+  struct End {
+    VERTEX* vertex;
+    COEDGE* first;
+    VELpar_pos uv;
+  };
+  // Followed afresh: splitting an edge of one loop may have split an edge of the other too.
+  auto endOn = [&](LOOP* loop) -> End {
+    const FaceLoopPath path = veltorv::detail::follow_face_loop(loop, *f.sf);
+    std::vector<COEDGE*> ring;
+    veltorv::detail::ring_coedges(loop->start(), ring);
+    // A loop of one edge without curve at a singular point: its vertex stands anywhere on the
+    // line, so only its parameter curve is turned to start there.
+    if (ring.size() == 1 && ring[0]->edge() != nullptr && ring[0]->edge()->geometry() == nullptr) {
+      if (path.points.empty()) fail(veltorv::ApiError::NotImplemented);
+      return {ring[0]->start(), ring[0], path.points.front().uv};
+    }
+    const double c = nearest_branch(t, f.cut(path.points.front().uv), period);
+    std::vector<Crossing> found;
+    for (int k = -1; k <= 1 && found.empty(); ++k) found = crossings(f, path, c + k * period);
+    if (found.size() != 1) fail(veltorv::ApiError::NotImplemented);
+    VERTEX* v = vertexAt(found[0], f);
+    return {v, coedgeStartingAt(f, loop, v, found[0].uv), found[0].uv};
+  };
+  const End a = endOn(pathA.loop);
+  const End b = endOn(pathB.loop);
+  // Where loop A is at a, on its own branch, and where it comes back after going round.
+  const FaceLoopPath walkedA = veltorv::detail::follow_face_loop(pathA.loop, *f.sf);
+  const double cA0 = nearest_branch(t, f.cut(a.uv), period);
+  const double cA1 = cA0 + f.cutTurns(walkedA) * period;
+  double ra = f.run(a.uv);
+  double rb = f.run(b.uv);
+
+  std::vector<COEDGE*> ringB;
+  veltorv::detail::ring_coedges(b.first, ringB);
+  const bool degenerateB = ringB.size() == 1 && b.first->edge()->geometry() == nullptr;
+  if (degenerateB) {
+    const VELinterval range = b.first->param_range();
+    rb = f.run(b.uv);
+    b.first->set_geometry(straightPcurve(f, f.uv(rb, cA1), f.uv(rb, cA1 + f.cutTurns(pathB) * period), range));
+  } else {
+    const double cB0 = nearest_branch(t, f.cut(b.uv), period);
+    shiftPcurves(f, ringB, cA1 - cB0);
+  }
+  if (f.runPeriod() > 0.0 && std::fabs(rb - ra) <= paramTol(f)) fail(veltorv::ApiError::NotImplemented);
+  const LineEdge seam = lineEdge(f, t, a.vertex, ra, b.vertex, rb, cA1, cA0);
+
+  COEDGE* lastA = a.first->previous();
+  COEDGE* lastB = b.first->previous();
+  link(lastA, seam.along);
+  link(seam.along, b.first);
+  link(lastB, seam.back);
+  link(seam.back, a.first);
+  LOOP* keep = pathA.loop;
+  keep->set_start(a.first);
+  seam.along->set_owner(keep);
+  seam.back->set_owner(keep);
+  for (COEDGE* c : ringB) c->set_owner(keep);
+  unchainLoop(face, pathB.loop);
+  makeContinuous(keep, *f.sf);
+}
+
+// One loop crossed twice: the face is cut in two along the line.
+void cutInTwo(FACE* face, const Frame& f, double t, const FaceLoopPath& path) {
+  double low = f.cut(path.points.front().uv), high = low;
+  for (const FacePathPoint& p : path.points) {
+    low = std::min(low, f.cut(p.uv));
+    high = std::max(high, f.cut(p.uv));
+  }
+  const double c = nearest_branch(t, 0.5 * (low + high), f.cutPeriod());
+  // The line misses the face, or only touches it.
+  if (c <= low + paramTol(f) || c >= high - paramTol(f)) return;
+  const std::vector<Crossing> found = crossings(f, path, c);
+  if (found.size() != 2) fail(veltorv::ApiError::NotImplemented);
+  LOOP* loop = path.loop;
+  VERTEX* a = vertexAt(found[0], f);
+  // The first split may have moved the second crossing onto a new piece of the same edge.
+  Crossing second = found[1];
+  {
+    const std::vector<Crossing> again = crossings(f, veltorv::detail::follow_face_loop(loop, *f.sf), c);
+    bool matched = false;
+    for (const Crossing& x : again) {
+      const double gap = std::fabs(f.run(x.uv) - f.run(found[1].uv));
+      if (gap <= 1e-6 * std::max(1.0, std::fabs(f.run(found[1].uv)))) {
+        second = x;
+        matched = true;
+      }
+    }
+    if (!matched) fail(veltorv::ApiError::NotImplemented);
+  }
+  VERTEX* b = vertexAt(second, f);
+  COEDGE* fromA = coedgeStartingAt(f, loop, a, found[0].uv);
+  COEDGE* fromB = coedgeStartingAt(f, loop, b, second.uv);
+  if (fromA == fromB) fail(veltorv::ApiError::NotImplemented);
+  const LineEdge cut = lineEdge(f, c, a, f.run(found[0].uv), b, f.run(second.uv), c, c);
+  COEDGE* toB = fromB->previous();
+  COEDGE* toA = fromA->previous();
+  // This face keeps a ... b and comes back along the line; the new one takes b ... a.
+  link(toB, cut.back);
+  link(cut.back, fromA);
+  link(toA, cut.along);
+  link(cut.along, fromB);
+  loop->set_start(fromA);
+  cut.back->set_owner(loop);
+  LOOP* other = new LOOP(fromB, nullptr);
+  FACE* piece = new FACE(other, face->next(), face->geometry(), face->sense());
+  piece->set_shell(face->shell());
+  piece->set_sides(face->sides());
+  piece->set_cont(face->cont());
+  face->set_next(piece);
+  makeContinuous(loop, *f.sf);
+  makeContinuous(other, *f.sf);
+  notify_split(face, piece);
+}
+
+}  // namespace
+
+void sg_split_face_at_parameter(FACE* face, int direction, double t) {
+  if (face == nullptr) fail(veltorv::ApiError::NullInput);
+  if (live_entity(face) == nullptr) fail(veltorv::ApiError::NotLive);
+  if (!is_FACE(face)) fail(veltorv::ApiError::WrongType);
+  const SURFACE* surfaceEntity = face->geometry();
+  if (surfaceEntity == nullptr || (direction != 0 && direction != 1) || !std::isfinite(t)) {
+    fail(veltorv::ApiError::BadArgument);
+  }
+  const Frame f{&surfaceEntity->equation(), direction == 0};
+  if (f.cutPeriod() <= 0.0) fail(veltorv::ApiError::BadArgument);
+
+  if (face->loop() == nullptr) {
+    splitLoopless(face, f, t);
+    return;
+  }
+  const std::vector<FaceLoopPath> paths = veltorv::detail::face_loop_paths(face, *f.sf);
+  for (const FaceLoopPath& path : paths) {
+    std::unordered_set<const COEDGE*> seen;
+    for (const FacePathPoint& p : path.points) {
+      if (seen.insert(p.coedge).second && alongLine(f, path, p.coedge, t)) return;
+    }
+  }
+  for (const FaceLoopPath& path : paths) {
+    if (path.points.empty() || !path.closes || f.runTurns(path) != 0) fail(veltorv::ApiError::NotImplemented);
+  }
+  if (paths.size() == 2 && std::abs(f.cutTurns(paths[0])) == 1 && f.cutTurns(paths[0]) == -f.cutTurns(paths[1])) {
+    joinSeparations(face, f, t, paths[0], paths[1]);
+    return;
+  }
+  if (paths.size() == 1 && f.cutTurns(paths[0]) == 0) {
+    cutInTwo(face, f, t, paths[0]);
+    return;
+  }
+  fail(veltorv::ApiError::NotImplemented);
+}
