@@ -1,6 +1,6 @@
 #pragma once
-// Tv_EdgeTag: the tag of a kernel EDGE (the tag model of Tv_EntityTag): its vertices and the ring
-// of coedges around it.
+// Tv_EdgeTag: the tag of a kernel EDGE (the tag model of Tv_EntityTag): its vertices, the ring
+// of coedges around it, its curve and parameter domain, and its curve as a framework curve.
 #include "qirobase/QIRODynamicArray.h"
 #include "qirobase/QIROPoint3D.h"
 #include "qirogeometry/Gk_Domain.h"

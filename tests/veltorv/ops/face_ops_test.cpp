@@ -31,12 +31,15 @@
 #include "veltorv/SURFACE.h"
 #include "veltorv/TCOEDGE.h"
 #include "veltorv/TEDGE.h"
+#include "veltorv/TORUS.h"
 #include "veltorv/VELpar_box.h"
 #include "veltorv/VELtransf.h"
 #include "veltorv/VERTEX.h"
+#include "veltorv/WIRE.h"
 #include "veltorv/api_block.h"
 #include "veltorv/ATTRIB_GEN_NAME.h"
 #include "veltorv/api_entity.h"
+#include "veltorv/api_loop.h"
 #include "veltorv/api_named_attrib.h"
 #include "veltorv/api_tedge.h"
 #include "veltorv/api_test_hooks.h"
@@ -294,6 +297,27 @@ TEST_F(FaceOps, PointsAgainstFaces) {
   }
 }
 
+// Every face of a block and of the inside-out block: the centre of its corners is inside, a
+// point of its plane beyond a corner is outside, and a corner is on its boundary. This holds
+// whichever way the face is turned against its surface.
+TEST_F(FaceOps, PointsAgainstEveryFaceOfBlocksEitherWayRound) {
+  for (BODY* (*make)() : {makeUnitBlock, makeReversedBlock}) {
+    BodyPtr block(make());
+    for (FACE* face : facesOf(block.get())) {
+      ENTITY_LIST vertices;
+      ASSERT_TRUE(api_get_vertices(face, vertices).ok());
+      ASSERT_EQ(vertices.count(), 4);
+      VELvector sum(0, 0, 0);
+      for (int i = 0; i < 4; ++i) sum = sum + (static_cast<VERTEX*>(vertices[i])->position() - VELposition(0, 0, 0));
+      const VELposition centre = VELposition(0, 0, 0) + sum * 0.25;
+      const VELposition corner = static_cast<VERTEX*>(vertices[0])->position();
+      EXPECT_EQ(point_in_face(centre, face), point_inside_face);
+      EXPECT_EQ(point_in_face(corner + (corner - centre), face), point_outside_face);
+      EXPECT_EQ(point_in_face(corner, face), point_boundary_face);
+    }
+  }
+}
+
 TEST_F(FaceOps, PointClassificationHonoursTransformBoundAndBadInput) {
   BodyPtr body(makeSquareSheet());
   FACE* face = firstFace(body.get());
@@ -400,6 +424,20 @@ TEST_F(FaceOps, TolerantEdgeTakesThePlaceOfTheEdgeInEveryFace) {
   EXPECT_EQ(again, tedge);
 }
 
+TEST_F(FaceOps, TolerantEdgeInAWire) {
+  BodyPtr wire(makeTriangleWire());
+  ENTITY_LIST edges;
+  ASSERT_TRUE(api_get_edges(wire.get(), edges).ok());
+  for (int i = 0; i < edges.count(); ++i) {
+    TEDGE* tedge = nullptr;
+    ASSERT_TRUE(api_replace_edge_with_tedge(static_cast<EDGE*>(edges[i]), tedge).ok());
+    EXPECT_TRUE(is_TCOEDGE(tedge->coedge()));
+    EXPECT_NE(tedge->coedge()->wire(), nullptr);
+  }
+  EXPECT_EQ(edgeCount(wire.get()), 3);
+  expectSound(wire.get());
+}
+
 TEST_F(FaceOps, TolerantEdgeMeasuresHowFarTheCurveStrays) {
   BodyPtr sheet(makeEdgeOffItsVertices());
   ENTITY_LIST edges;
@@ -430,6 +468,19 @@ TEST_F(FaceOps, TolerantEdgeRefusesBadInputAndRollsBack) {
   test_hook_clear_failures();
   EXPECT_EQ(modelText(block.get()), text);
   EXPECT_NE(live_entity(edges[3]), nullptr);
+  // Done, then undone by a failure later in the same block.
+  const int entities = live_entity_count();
+  {
+    API_BEGIN
+      TEDGE* made = nullptr;
+      check_outcome(api_replace_edge_with_tedge(static_cast<EDGE*>(edges[3]), made));
+      sys_error(veltorv::error_number(veltorv::ApiError::Failed));
+    API_END
+    EXPECT_FALSE(result.ok());
+  }
+  EXPECT_EQ(modelText(block.get()), text);
+  EXPECT_EQ(live_entity_count(), entities);
+  expectSound(block.get());
 }
 
 // --- splitting along parameter lines ---------------------------------------------------------
@@ -439,6 +490,33 @@ outcome split(FACE* face, int direction, double t) {
     sg_split_face_at_parameter(face, direction, t);
   API_END
   return result;
+}
+
+// The splits, then a failure in the same block: everything they did must roll back.
+void splitsRolledBack(BODY* body, const std::vector<std::pair<int, double>>& splits) {
+  API_BEGIN
+    for (const auto& [direction, t] : splits) sg_split_face_at_parameter(firstFace(body), direction, t);
+    sys_error(veltorv::error_number(veltorv::ApiError::Failed));
+  API_END
+  EXPECT_FALSE(result.ok());
+}
+
+// The whole torus turned inside out.
+BODY* makeReversedTorus() {
+  return TopologyBuilder::body(
+      {TopologyBuilder::face(new TORUS(VELposition(0, 0, 0), VELunit_vector(0, 0, 1), 3.0, 1.0), REVERSED, {})});
+}
+
+// Every face that ends with one loop must be bounded by it from outside (the loop kinds are
+// worked out independently of the split, from the loops' paths and the face's sense).
+void expectPeripheries(BODY* body) {
+  for (FACE* face : facesOf(body)) {
+    const std::vector<LOOP*> loops = loopsOf(face);
+    if (loops.size() != 1) continue;
+    int type = -1;
+    ASSERT_TRUE(api_loop_type(loops[0], type).ok());
+    EXPECT_EQ(type, 1);
+  }
 }
 
 struct SplitCase {
@@ -472,10 +550,16 @@ TEST_F(FaceOps, SplitsGiveSoundTopology) {
       {"torus in v", makeTorus, {{0, kPi}}, 1, {1, 1}, 1, torusArea, false},
       {"torus in v then u", makeTorus, {{0, kPi}, {1, 0.0}}, 1, {4}, 2, torusArea, true},
       {"torus in v then u off its vertex", makeTorus, {{0, kPi}, {1, 1.0}}, 1, {6}, 3, torusArea, true},
+      {"inside-out torus in v then u", makeReversedTorus, {{0, kPi}, {1, 0.0}}, 1, {4}, 2, torusArea, true},
   };
   for (const SplitCase& c : cases) {
     SCOPED_TRACE(c.name);
     BodyPtr body(c.make());
+    const std::string before = modelText(body.get());
+    const int entities = live_entity_count();
+    splitsRolledBack(body.get(), c.splits);
+    EXPECT_EQ(modelText(body.get()), before);
+    EXPECT_EQ(live_entity_count(), entities);
     for (const auto& [direction, t] : c.splits) ASSERT_TRUE(split(firstFace(body.get()), direction, t).ok());
     EXPECT_EQ(static_cast<int>(facesOf(body.get()).size()), c.faces);
     std::vector<int> counts;
@@ -483,6 +567,7 @@ TEST_F(FaceOps, SplitsGiveSoundTopology) {
     EXPECT_EQ(counts, c.coedgesPerLoop);
     EXPECT_EQ(edgeCount(body.get()), c.edges);
     expectSound(body.get());
+    expectPeripheries(body.get());
     if (c.occt) {
       EXPECT_NEAR(occtArea(body.get()), c.area, 1e-4 * c.area);
     }
@@ -497,6 +582,7 @@ TEST_F(FaceOps, SplitOfTheConeJoinsItsApexLoopAndKeepsTheSolidSound) {
   ASSERT_EQ(loopsOf(side).size(), 1u);
   EXPECT_EQ(coedgeCount(side->loop()), 4);
   expectSound(cone.get());
+  expectPeripheries(cone.get());
   // Lateral area pi r l and the base pi r^2.
   EXPECT_NEAR(occtArea(cone.get()), kPi * kSlant + kPi, 1e-4);
   OcctBody shape(cone.get());

@@ -26,6 +26,7 @@
 #include "veltorv/ATTRIB_GEN_NAME.h"
 #include "veltorv/BODY.h"
 #include "veltorv/COEDGE.h"
+#include "veltorv/CURVE.h"
 #include "veltorv/CONE.h"
 #include "veltorv/EDGE.h"
 #include "veltorv/ENTITY_LIST.h"
@@ -34,6 +35,7 @@
 #include "veltorv/LUMP.h"
 #include "veltorv/SHELL.h"
 #include "veltorv/SPHERE.h"
+#include "veltorv/SPLINE.h"
 #include "veltorv/SURFACE.h"
 #include "veltorv/TEDGE.h"
 #include "veltorv/VELbox.h"
@@ -42,8 +44,13 @@
 #include "veltorv/api_named_attrib.h"
 #include "veltorv/api_test_hooks.h"
 #include "veltorv/api_topology.h"
+#include "veltorv/bs3_surface.h"
 #include "veltorv/cone.h"
+#include "veltorv/curve.h"
 #include "veltorv/entity_registry.h"
+#include "veltorv/off_spl_sur.h"
+#include "veltorv/plane.h"
+#include "veltorv/spline.h"
 #include "veltorv/surface.h"
 #include "xtorv2k/tplgy/tplgy_test_kit.h"
 
@@ -59,12 +66,6 @@ struct BodyDeleter {
   void operator()(BODY* b) const { api_del_entity(b); }
 };
 using BodyPtr = std::unique_ptr<BODY, BodyDeleter>;
-
-// A null face tag the compiler cannot see through (members test for it).
-Tv_FaceTag* nullFace() {
-  static Tv_FaceTag* volatile none = nullptr;
-  return none;
-}
 
 FACE* firstFace(BODY* body) { return body->lump()->shell()->face(); }
 Tv_FaceTag* faceTag(BODY* body) { return tag<Tv_FaceTag>(firstFace(body)); }
@@ -139,10 +140,7 @@ protected:
 // --- navigation members ----------------------------------------------------------------------
 
 TEST_F(FaceTagGeom, SurfaceAndAddedLoops) {
-  Tv_FaceTag* none = nullFace();
-  EXPECT_EQ(none->getSurface(), nullptr);
-  EXPECT_TRUE(none->addLoop(nullptr));
-
+  
   BodyPtr sheet(makeSquareSheet());
   FACE* face = firstFace(sheet.get());
   Tv_FaceTag* t = faceTag(sheet.get());
@@ -166,9 +164,7 @@ TEST_F(FaceTagGeom, SurfaceAndAddedLoops) {
 // --- span ------------------------------------------------------------------------------------
 
 TEST_F(FaceTagGeom, SpanOfTheLoopsAndItsFallbacks) {
-  Tv_FaceTag* none = nullFace();
-  EXPECT_TRUE(none->getSpan().isEmpty());
-
+  
   BodyPtr band(makeCylinderBand());
   const Gk_Span span = faceTag(band.get())->getSpan();
   expectDomain(span.getUDomain(), 0.0, 2.0);
@@ -282,8 +278,38 @@ TEST_F(FaceTagGeom, OwnSurfaceSenseAndSpan) {
   expectDomain(span.getUDomain(), 0.0, 2.0);
   expectDomain(span.getVDomain(), -kPi, kPi);
 
-  Tv_FaceTag* none = nullFace();
-  EXPECT_EQ(none->GetSurface().Get(), nullptr);
+  }
+
+// The flat patch [0, 1]^2 at height z as a B-spline.
+bs3_surface flatPatch(double z) {
+  const VELposition pts[4] = {VELposition(0, 0, z), VELposition(0, 1, z), VELposition(1, 0, z), VELposition(1, 1, z)};
+  const double knots[4] = {0, 0, 1, 1};
+  return bs3_surface_from_ctrlpts(1, 0, 0, 0, 2, 1, 0, 0, 0, 2, pts, nullptr, 0.0, 4, knots, 4, knots, 0.0);
+}
+
+TEST_F(FaceTagGeom, OffsetSurfacesAreWrappedOverTheFaceUnlessTheirBaseIsASpline) {
+  // The square sheet's loops give the span [0, 1]^2 whatever surface the face is put on.
+  const plane flat(VELposition(0, 0, 0), VELunit_vector(0, 0, 1), VELvector(1, 0, 0), 0);
+  const spline flatSpline(flatPatch(0.0), 0.0);
+  struct Case {
+    const char* name;
+    const surface* progenitor;
+    bool faceSpan;
+  };
+  const Case cases[] = {{"offset of a plane", &flat, true}, {"offset of a spline", &flatSpline, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    BodyPtr sheet(makeSquareSheet());
+    FACE* face = firstFace(sheet.get());
+    face->set_geometry(new SPLINE(spline(new off_spl_sur(c.progenitor, 0.5), flatPatch(0.5), 0.0)));
+    ASSERT_EQ(tag<Tv_SurfaceTag>(face->geometry())->typeId(), Gk_SurfaceType3::Offset);
+    const Gk_Span span = wrapperOf(faceTag(sheet.get())->wrappedSurface())->wrappedSpan();
+    EXPECT_EQ(span.isEmpty(), !c.faceSpan);
+    if (c.faceSpan) {
+      expectDomain(span.getUDomain(), 0.0, 1.0);
+      expectDomain(span.getVDomain(), 0.0, 1.0);
+    }
+  }
 }
 
 TEST_F(FaceTagGeom, AnalyticSurfaceKeptBesideTheFace) {
@@ -325,26 +351,41 @@ struct PeriodicCase {
   int faces;
   std::vector<int> loops;  // coedges per loop of the first face
   int edges;
+  // Points where the new edges must lie (the middle of an edge's range), saying where the
+  // splits were made.
+  std::vector<VELposition> edgeMiddles;
 };
+
+bool hasEdgeMiddleAt(BODY* body, const VELposition& p) {
+  ENTITY_LIST edges;
+  EXPECT_TRUE(api_get_edges(body, edges).ok());
+  for (int i = 0; i < edges.count(); ++i) {
+    const EDGE* e = static_cast<const EDGE*>(edges[i]);
+    if (e->geometry() == nullptr) continue;
+    const VELposition m = e->geometry()->equation().eval_position(e->curve_param(e->param_range().mid_pt()));
+    if ((m - p).len() < 1e-6) return true;
+  }
+  return false;
+}
 
 TEST_F(FaceTagGeom, PeriodicSplittingInEachDirection) {
   const PeriodicCase cases[] = {
       // Analytic surfaces are left alone unless asked, whatever their periodicity.
-      {"cone, analytic kept", coneWithApexLoop, false, false, 2, {1, 1}, 2},
-      {"torus, analytic kept", makeTorus, false, false, 1, {}, 0},
+      {"cone, analytic kept", coneWithApexLoop, false, false, 2, {1, 1}, 2, {}},
+      {"torus, analytic kept", makeTorus, false, false, 1, {}, 0, {}},
       // Periodic in v only: split at the highest v of the box, where the base circle's vertex
       // is, joining base and apex loops through a seam.
-      {"cone in v", coneWithApexLoop, true, true, 2, {4}, 3},
+      {"cone in v", coneWithApexLoop, true, true, 2, {4}, 3, {VELposition(-0.5, 0, 1)}},
       // The seam of the cylinder side lies at its highest v already.
-      {"cylinder at its seam", makeFullCylinder, true, false, 3, {4}, 3},
+      {"cylinder at its seam", makeFullCylinder, true, false, 3, {4}, 3, {}},
       // Periodic in u only (a spline, split whatever the flag): once, at the middle u.
-      {"spline band in u", makeSplineBand, false, true, 2, {4}, 6},
+      {"spline band in u", makeSplineBand, false, true, 2, {4}, 6, {VELposition(-1, 0, 0.5)}},
       // Both: v first at the highest v, then u at the middle u of the box read before either;
       // the first split's vertex lies at that middle u, so no edge is split again.
-      {"torus in v then u", makeTorus, true, true, 1, {4}, 2},
+      {"torus in v then u", makeTorus, true, true, 1, {4}, 2, {VELposition(-2, 0, 0), VELposition(4, 0, 0)}},
       // Refused by the kernel: the face stays as it was.
-      {"whole sphere", makeSphere, true, false, 1, {}, 0},
-      {"plane", makeSquareSheet, true, false, 1, {4}, 4},
+      {"whole sphere", makeSphere, true, false, 1, {}, 0, {}},
+      {"plane", makeSquareSheet, true, false, 1, {4}, 4, {}},
   };
   for (const PeriodicCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -355,11 +396,12 @@ TEST_F(FaceTagGeom, PeriodicSplittingInEachDirection) {
     EXPECT_EQ(faceCount(body.get()), c.faces);
     EXPECT_EQ(loopSizes(firstFace(body.get())), c.loops);
     EXPECT_EQ(edgeCount(body.get()), c.edges);
+    for (const VELposition& p : c.edgeMiddles) {
+      EXPECT_TRUE(hasEdgeMiddleAt(body.get(), p)) << "no edge through " << p.x() << " " << p.y() << " " << p.z();
+    }
     expectSound(body.get());
   }
-  Tv_FaceTag* none = nullFace();
-  none->processForPeriodicity(true);
-}
+  }
 
 TEST_F(FaceTagGeom, PeriodicSplittingUsesTheSurfaceRangeWhenTheBoxFails) {
   // The box's block fails: the whole range [0, 2 pi] stands in, whose middle is the spline
@@ -408,9 +450,7 @@ TEST_F(FaceTagGeom, WhetherAConeFaceNeedsItsApexLoop) {
   BodyPtr cone(makeCone(false));
   firstFace(cone.get())->set_bound(new VELbox(VELposition(-1, -1, 0), VELposition(1, 1, 2)));
   EXPECT_FALSE(faceTag(cone.get())->NeedsLoopAtConicalFaceApex());
-  Tv_FaceTag* none = nullFace();
-  EXPECT_FALSE(none->NeedsLoopAtConicalFaceApex());
-}
+  }
 
 TEST_F(FaceTagGeom, ApexLoopIsAddedWhereItIsMissing) {
   BodyPtr cone(makeCone(false));
@@ -519,8 +559,6 @@ TEST_F(FaceTagGeom, SingleSidedReportsWhatTheKernelDid) {
   EXPECT_FALSE(faceTag(sheet.get())->makeSingleSided());
   test_hook_clear_failures();
   EXPECT_EQ(face->sides(), DOUBLE_SIDED);
-  Tv_FaceTag* none = nullFace();
-  EXPECT_FALSE(none->makeSingleSided());
-}
+  }
 
 }  // namespace

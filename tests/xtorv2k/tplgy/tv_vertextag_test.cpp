@@ -279,7 +279,13 @@ TEST_F(Tv_VertexTagTest, EdgesAndFacesComeFromTheCoedgesAtTheVertex) {
     EXPECT_EQ(static_cast<int>(asSet(edges).size()), c.edges) << "an edge listed twice";
     EXPECT_EQ(v->getFaces().size(), c.faces);
     EXPECT_EQ(static_cast<int>(asSet(v->getFaces()).size()), c.faces);
-    for (int i = 0; i < edges.size(); ++i) EXPECT_EQ(v->getEdgeAt(i), edges[i]);
+    // Built afresh on every call, in the same order.
+    const QIRODynamicArray<Tv_EdgeTag*> again = v->getEdges();
+    ASSERT_EQ(again.size(), edges.size());
+    for (int i = 0; i < edges.size(); ++i) {
+      EXPECT_EQ(again[i], edges[i]);
+      EXPECT_EQ(v->getEdgeAt(i), edges[i]);
+    }
     EXPECT_EQ(v->getEdgeAt(-1), nullptr);
     EXPECT_EQ(v->getEdgeAt(c.edges), nullptr);
     EXPECT_EQ(asSet(edges).count(freeEdge), 0u);

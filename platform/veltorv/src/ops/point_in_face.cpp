@@ -1,5 +1,6 @@
 #include "veltorv/point_in_face.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -30,7 +31,6 @@ struct Crossing {
   bool found = false;
   double distance = std::numeric_limits<double>::infinity();
   bool leftOfLoop = false;
-  bool alongU = true;
 };
 
 Crossing nearestCrossing(const std::vector<FaceLoopPath>& paths, const VELpar_pos& uv, bool alongU,
@@ -59,7 +59,6 @@ Crossing nearestCrossing(const std::vector<FaceLoopPath>& paths, const VELpar_po
       if (std::fabs(d) < std::fabs(best.distance)) {
         best.found = true;
         best.distance = d;
-        best.alongU = alongU;
         // uv - crossing = (-d) along the line; left of the piece's direction (da, db) when the
         // cross product in (a, b) order is positive, turned round for the (v, u) order.
         const double da = qa - pa, db = qb - pb;
@@ -69,6 +68,31 @@ Crossing nearestCrossing(const std::vector<FaceLoopPath>& paths, const VELpar_po
     }
   }
   return best;
+}
+
+// Whether the foot lies on a loop: the nearest point in parameter space of each piece of the
+// loops (moved to the foot's periodic branch) is taken onto the surface and measured in space.
+bool onBoundary(const std::vector<FaceLoopPath>& paths, const VELpar_pos& uv, const VELposition& foot,
+                const surface& sf) {
+  for (const FaceLoopPath& path : paths) {
+    for (size_t i = 0; i + 1 < path.points.size(); ++i) {
+      VELpar_pos p = path.points[i].uv;
+      VELpar_pos q = path.points[i + 1].uv;
+      const double su = nearest_branch(p.u, uv.u, sf.param_period_u()) - p.u;
+      const double sv = nearest_branch(p.v, uv.v, sf.param_period_v()) - p.v;
+      p = VELpar_pos(p.u + su, p.v + sv);
+      q = VELpar_pos(q.u + su, q.v + sv);
+      const double du = q.u - p.u, dv = q.v - p.v;
+      const double len2 = du * du + dv * dv;
+      double f = len2 > 0.0 ? ((uv.u - p.u) * du + (uv.v - p.v) * dv) / len2 : 0.0;
+      f = std::min(1.0, std::max(0.0, f));
+      const VELpar_pos nearest(p.u + f * du, p.v + f * dv);
+      if ((sf.eval_position(nearest) - foot).len() <= VELresabs) return true;
+    }
+    // A loop of one point (an edge without curve at an apex).
+    if (path.points.size() == 1 && (sf.eval_position(path.points[0].uv) - foot).len() <= VELresabs) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -90,17 +114,12 @@ point_face_containment point_in_face(const VELposition& point, FACE* face, const
   if (face->loop() == nullptr) return point_inside_face;
 
   const std::vector<FaceLoopPath> paths = veltorv::detail::face_loop_paths(face, sf);
+  // The boundary test in model space: parameter distances mean nothing near a singular line.
+  if (onBoundary(paths, uv, foot, sf)) return point_boundary_face;
   Crossing along = nearestCrossing(paths, uv, true, sf);
   const Crossing across = nearestCrossing(paths, uv, false, sf);
   if (!along.found && !across.found) return point_outside_face;
   if (!along.found || (across.found && std::fabs(across.distance) < std::fabs(along.distance))) along = across;
-  // The boundary test in model space: parameter distances mean nothing near a singular line.
-  VELpar_pos crossing = uv;
-  {
-    if (along.alongU) crossing.u += along.distance;
-    else crossing.v += along.distance;
-  }
-  if ((sf.eval_position(crossing) - foot).len() <= VELresabs) return point_boundary_face;
   const bool inside = along.leftOfLoop == veltorv::detail::face_left_of_loops(face, sf);
   return inside ? point_inside_face : point_outside_face;
 }

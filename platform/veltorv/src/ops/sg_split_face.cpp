@@ -152,12 +152,17 @@ VERTEX* splitEdge(EDGE* edge, double e, const VELposition& pos) {
 
 // The vertex at a crossing, made by splitting the crossed edge when the crossing is not at a
 // vertex already.
+VERTEX* existingOrFail(VERTEX* v) {
+  if (v == nullptr) fail(veltorv::ApiError::NotImplemented);
+  return v;
+}
+
 VERTEX* vertexAt(const Crossing& x, const Frame& f) {
-  if (x.atStart) return x.coedge->start();
+  if (x.atStart) return existingOrFail(x.coedge->start());
   EDGE* edge = x.coedge->edge();
   const VELinterval range = x.coedge->param_range();
-  if (std::fabs(x.s - range.start_pt()) <= paramTol(f)) return x.coedge->start();
-  if (std::fabs(x.s - range.end_pt()) <= paramTol(f)) return x.coedge->end();
+  if (std::fabs(x.s - range.start_pt()) <= paramTol(f)) return existingOrFail(x.coedge->start());
+  if (std::fabs(x.s - range.end_pt()) <= paramTol(f)) return existingOrFail(x.coedge->end());
   if (edge == nullptr || edge->geometry() == nullptr) fail(veltorv::ApiError::NotImplemented);
   const double edgeParam = x.coedge->sense() == FORWARD ? x.s : -x.s;
   const VELposition pos = edge->geometry()->equation().eval_position(edge->curve_param(edgeParam));
@@ -277,13 +282,14 @@ void makeContinuous(LOOP* loop, const surface& sf) {
 
 // Whether the coedge runs along the line (all its samples on the cut value).
 bool alongLine(const Frame& f, const FaceLoopPath& path, const COEDGE* c, double t) {
-  bool any = false;
+  int samples = 0;
   for (const FacePathPoint& p : path.points) {
     if (p.coedge != c) continue;
-    any = true;
+    ++samples;
     if (!sameBranchValue(f.cut(p.uv), t, f.cutPeriod(), paramTol(f) * 1e3)) return false;
   }
-  return any;
+  // A coedge seen at one point only (an edge without curve at an apex) runs along nothing.
+  return samples > 1;
 }
 
 // The whole torus: a closed edge along the line, once each way, as two loops.
@@ -332,7 +338,7 @@ void joinSeparations(FACE* face, const Frame& f, double t, const FaceLoopPath& p
     // line, so only its parameter curve is turned to start there.
     if (ring.size() == 1 && ring[0]->edge() != nullptr && ring[0]->edge()->geometry() == nullptr) {
       if (path.points.empty()) fail(veltorv::ApiError::NotImplemented);
-      return {ring[0]->start(), ring[0], path.points.front().uv};
+      return {existingOrFail(ring[0]->start()), ring[0], path.points.front().uv};
     }
     const double c = nearest_branch(t, f.cut(path.points.front().uv), period);
     std::vector<Crossing> found;
@@ -352,7 +358,7 @@ void joinSeparations(FACE* face, const Frame& f, double t, const FaceLoopPath& p
 
   std::vector<COEDGE*> ringB;
   veltorv::detail::ring_coedges(b.first, ringB);
-  const bool degenerateB = ringB.size() == 1 && b.first->edge()->geometry() == nullptr;
+  const bool degenerateB = ringB.size() == 1 && b.first->edge() != nullptr && b.first->edge()->geometry() == nullptr;
   if (degenerateB) {
     const VELinterval range = b.first->param_range();
     rb = f.run(b.uv);
