@@ -1,4 +1,7 @@
 # Connector benchmarks: geometry read through the tags against the kernel called directly.
-xtorv_bench(xtorv2k_geomtags_bench SOURCES xtorv2k_geomtags_bench.cpp LINKS xtorv::xtorv2k)
+# xtorv2k_bench_kit.cpp holds what both read and their direct kernel loops.
+xtorv_bench(xtorv2k_geomtags_bench SOURCES xtorv2k_geomtags_bench.cpp xtorv2k_bench_kit.cpp
+  LINKS xtorv::xtorv2k)
 # The framework geometry wrappers against the kernel called directly.
-xtorv_bench(xtorv2k_wrappers_bench SOURCES xtorv2k_wrappers_bench.cpp LINKS xtorv::xtorv2k)
+xtorv_bench(xtorv2k_wrappers_bench SOURCES xtorv2k_wrappers_bench.cpp xtorv2k_bench_kit.cpp
+  LINKS xtorv::xtorv2k)

@@ -7,17 +7,14 @@
 #include "tplgy/tv_curvetag.h"
 #include "tplgy/tv_surfacetag.h"
 #include "veltorv/CURVE.h"
-#include "veltorv/ELLIPSE.h"
-#include "veltorv/SPHERE.h"
 #include "veltorv/SURFACE.h"
 #include "veltorv/VELpar_pos.h"
+#include "xtorv2k_bench_kit.h"
 
 namespace {
 
 struct Ellipse {
-  Ellipse() : entity(new ELLIPSE(VELposition(1, 1, 0), VELunit_vector(0, 0, 1), VELvector(2, 0, 0), 0.5)) {
-    tag()->raiseRef();
-  }
+  Ellipse() : entity(makeBenchEllipse()) { tag()->raiseRef(); }
   ~Ellipse() { tag()->lowerRef(); }
   Tv_CurveTag* tag() const { return reinterpret_cast<Tv_CurveTag*>(entity); }
   CURVE* entity;
@@ -25,11 +22,7 @@ struct Ellipse {
 
 void BM_KernelPoint(benchmark::State& state) {
   Ellipse e;
-  double t = 0.0;
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(e.entity->equation().eval_position(t));
-    t += 1e-3;
-  }
+  runKernelCurvePoints(state, *e.entity);
 }
 BENCHMARK(BM_KernelPoint);
 
@@ -45,14 +38,7 @@ BENCHMARK(BM_TagPoint);
 
 void BM_KernelTwoDerivatives(benchmark::State& state) {
   Ellipse e;
-  double t = 0.0;
-  VELposition pos;
-  VELvector d1, d2;
-  for (auto _ : state) {
-    e.entity->equation().eval(t, pos, &d1, &d2);
-    benchmark::DoNotOptimize(d2);
-    t += 1e-3;
-  }
+  runKernelCurveTwoDerivatives(state, *e.entity);
 }
 BENCHMARK(BM_KernelTwoDerivatives);
 
@@ -68,7 +54,7 @@ void BM_TagTwoDerivatives(benchmark::State& state) {
 BENCHMARK(BM_TagTwoDerivatives);
 
 struct Sphere {
-  Sphere() : entity(new SPHERE(VELposition(0, 0, 0), 2.0)) { tag()->raiseRef(); }
+  Sphere() : entity(makeBenchSphere()) { tag()->raiseRef(); }
   ~Sphere() { tag()->lowerRef(); }
   Tv_SurfaceTag* tag() const { return reinterpret_cast<Tv_SurfaceTag*>(entity); }
   SURFACE* entity;

@@ -9,17 +9,16 @@
 #include "qirogeometry/Gk_Flat3.h"
 #include "qirogeometry/QIROCurveDerivatives3D.h"
 #include "veltorv/CURVE.h"
-#include "veltorv/ELLIPSE.h"
-#include "veltorv/SPHERE.h"
 #include "veltorv/SURFACE.h"
 #include "veltorv/VELpar_pos.h"
+#include "xtorv2k_bench_kit.h"
 
 namespace {
 
 // An ellipse wrapped for the framework; the wrapper holds the curve's only use.
 struct WrappedEllipse {
   WrappedEllipse()
-      : entity(new ELLIPSE(VELposition(1, 1, 0), VELunit_vector(0, 0, 1), VELvector(2, 0, 0), 0.5)),
+      : entity(makeBenchEllipse()),
         curve(new Tv_BaseCurve(reinterpret_cast<Tv_CurveTag*>(entity), Gk_Domain(0.0, 6.0, 0.0))) {}
   CURVE* entity;
   QIROBaseCurve3DHandle curve;
@@ -27,11 +26,7 @@ struct WrappedEllipse {
 
 void BM_KernelCurvePoint(benchmark::State& state) {
   WrappedEllipse e;
-  double t = 0.0;
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(e.entity->equation().eval_position(t));
-    t += 1e-3;
-  }
+  runKernelCurvePoints(state, *e.entity);
 }
 BENCHMARK(BM_KernelCurvePoint);
 
@@ -48,14 +43,7 @@ BENCHMARK(BM_WrapperCurvePoint);
 
 void BM_KernelCurveTwoDerivatives(benchmark::State& state) {
   WrappedEllipse e;
-  double t = 0.0;
-  VELposition pos;
-  VELvector d1, d2;
-  for (auto _ : state) {
-    e.entity->equation().eval(t, pos, &d1, &d2);
-    benchmark::DoNotOptimize(d2);
-    t += 1e-3;
-  }
+  runKernelCurveTwoDerivatives(state, *e.entity);
 }
 BENCHMARK(BM_KernelCurveTwoDerivatives);
 
@@ -73,7 +61,7 @@ BENCHMARK(BM_WrapperCurveTwoDerivatives);
 
 struct WrappedSphere {
   WrappedSphere()
-      : entity(new SPHERE(VELposition(0, 0, 0), 2.0)),
+      : entity(makeBenchSphere()),
         surface(new Tv_BaseSurface(reinterpret_cast<Tv_SurfaceTag*>(entity), Gk_Span())) {}
   SURFACE* entity;
   Gk_BaseSurface3Handle surface;

@@ -11,3 +11,7 @@ list(APPEND VELTORV_TEST_SOURCES
 list(APPEND VELTORV_TEST_SOURCES
   geom/sweep_law_test.cpp
 )
+# Exact parameter lines of splines over revolution data.
+list(APPEND VELTORV_TEST_SOURCES
+  geom/rot_param_line_test.cpp
+)

@@ -75,3 +75,7 @@ list(APPEND XTORV2K_SOURCES
   tplgy/tv_vertextagOps.cpp
   tplgy/tv_vertextagTolerance.cpp
 )
+# The framework definition of a kernel B-spline curve, shared by the curve tag's sources.
+list(APPEND XTORV2K_SOURCES
+  tplgy/tv_bsplinedef.cpp
+)

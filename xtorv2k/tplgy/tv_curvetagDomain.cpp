@@ -4,13 +4,11 @@
 #include <cmath>
 #include <vector>
 
-#include "qirobase/Gk_Def.h"
-#include "qirobase/Gk_Func.h"
 #include "qirobase/QIROOption.h"
 #include "qirotorvbase/Tv_OptionDoc.h"
+#include "tplgy/tv_bsplinedef.h"
 #include "tplgy/tv_tagwalk.h"
 #include "util/tv_domain.h"
-#include "util/tv_pt3.h"
 #include "veltorv/CURVE.h"
 #include "veltorv/VELinterval.h"
 #include "veltorv/VELtolerance.h"
@@ -18,32 +16,6 @@
 #include "veltorv/curve.h"
 
 namespace {
-
-// The framework definition of a kernel B-spline (the caller keeps the B-spline). The same
-// conversion as the intersection-curve definition uses: the start counts as clamped when the
-// first degree + 1 knots agree within the kernel's knot tolerance.
-QIROBSplineDef3D toBSplineDef(bs3_curve cur) {
-  int dim = 0, degree = 0, rational = 0, numCtrl = 0, numKnots = 0;
-  VELposition* ctrl = nullptr;
-  double* weights = nullptr;
-  double* knots = nullptr;
-  bs3_curve_to_array(cur, dim, degree, rational, numCtrl, ctrl, weights, numKnots, knots);
-  bool clampedStart = knots != nullptr && numKnots > degree;
-  for (int i = 1; clampedStart && i <= degree; ++i) {
-    clampedStart = Gk_Func::equal(knots[i], knots[0], bs3_curve_knottol());
-  }
-  const Gk_Partition partition(degree, knots, numKnots, clampedStart, Gk_Def::FuzzKnot);
-  QIROPolygonWeight3D polygon;
-  for (int i = 0; i < numCtrl && ctrl != nullptr; ++i) {
-    const double w = rational != 0 && weights != nullptr ? weights[i] : 1.0;
-    polygon.append(QIROWeightPoint3D(Tv_Pt3(ctrl[i]), w, true));
-  }
-  const bool periodic = bs3_curve_periodic(cur) == 1;
-  delete[] ctrl;
-  delete[] weights;
-  delete[] knots;
-  return QIROBSplineDef3D(partition, polygon, periodic);
-}
 
 bool splineAsRational() {
   if (Tv_OptionDoc::SplineAsRational == nullptr) return false;
@@ -112,7 +84,7 @@ QIROBSplineDef3D Tv_CurveTag::bspline(const Gk_Domain& d, double, double*) const
   QIROBSplineDef3D def;
   if (fit != nullptr) {
     if (d.low() < d.high()) bs3_curve_reparam(d.low(), d.high(), fit);
-    def = toBSplineDef(fit);
+    def = xtorv2k::detail::toBSplineDef3D(fit);
     bs3_curve_delete(fit);
   }
   return def;

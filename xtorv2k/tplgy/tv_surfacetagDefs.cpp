@@ -8,6 +8,7 @@
 #include "geom/tv_curve.h"
 #include "geom/tv_surface.h"
 #include "qirobase/Gk_Def.h"
+#include "qirobase/Gk_ErrMgr.h"
 #include "qirogeometry/Gk_BiLinMap.h"
 #include "qirogeometry/Gk_Surface3.h"
 #include "qirogeometry/Gk_Surface3Handle.h"
@@ -17,7 +18,9 @@
 #include "tplgy/tv_tagwalk.h"
 #include "util/tv_pt3.h"
 #include "veltorv/CURVE.h"
+#include "veltorv/VELtransf.h"
 #include "veltorv/api_block.h"
+#include "veltorv/ellipse.h"
 
 using namespace xtorv2k::detail;
 
@@ -108,19 +111,45 @@ Gk_SpunSurface3Def Tv_SurfaceTag::getSpunSurface(const QIROCurve3DHandle& profil
   const VELinterval uRange = sp->param_range_u();
   const VELinterval vRange = sp->param_range_v();
   if (!uRange.finite() || !vRange.finite()) return Gk_SpunSurface3Def();
-  // The exact profile of the revolution, the u parameter line at v = 0: the framework turns it
-  // by v about the axis, so that its surface and the kernel's agree at every (u, v). (The
-  // kernel's parameter lines of a spline are those of its B-spline approximation.)
-  const VELvector axis(rot->axis_dir());
-  const VELposition& root = rot->axis_root();
-  const curve& profileAtZero = rot->profile();
-  // The centre of the circle that the start of the profile runs round.
-  const VELposition start = profileAtZero.eval_position(uRange.start_pt());
-  const VELposition centre = root + axis * ((start - root) % axis);
+  const double ulo = uRange.start_pt();
+  const double vlo = vRange.start_pt();
+  // The profile and a circle about the axis, as the kernel's parameter lines. They are ours and
+  // go again on every way out, an abort included.
+  std::unique_ptr<curve> line(sp->u_param_line(vlo));
+  std::unique_ptr<curve> circle(sp->v_param_line(ulo));
+  // A profile that starts on the axis has no circle there; any other circle about the axis gives
+  // the same axis.
+  if (circle == nullptr) circle.reset(sp->v_param_line(uRange.end_pt()));
+  if (circle == nullptr) circle.reset(sp->v_param_line(uRange.mid_pt()));
+  if (line == nullptr || circle == nullptr) return Gk_SpunSurface3Def();
+  Gk_ErrMgr::checkAbort();
+  VELposition axisPoint;
+  VELunit_vector axisDirection;
+  if (circle->type() == ellipse_type_number) {
+    const ellipse& round = static_cast<const ellipse&>(*circle);
+    axisPoint = round.centre();
+    axisDirection = round.normal();
+  } else {
+    Gk_ErrMgr::doAssert("tv_surfacetag", 799);
+    // Going on with the revolution's own axis, at the foot of the profile's start.
+    const VELvector axis(rot->axis_dir());
+    const VELposition& root = rot->axis_root();
+    const VELposition start = rot->profile().eval_position(ulo);
+    axisPoint = root + axis * ((start - root) % axis);
+    axisDirection = rot->axis_dir();
+  }
+  // The framework turns the profile by the kernel's v itself (the parameter map is the identity),
+  // so the profile it is given is the one at v = 0: the line at vlo turned back by vlo.
+  if (vlo != 0.0) {
+    const VELvector shift(axisPoint.x(), axisPoint.y(), axisPoint.z());
+    *line *= translate_transf(-shift) * rotate_transf(-vlo, VELvector(axisDirection)) *
+             translate_transf(shift);
+  }
   const Gk_Domain domain = rangeDomain(uRange);
-  const QIROCurve3DHandle curveHandle = profile.IsValid() ? profile : wrapCurveCopy(profileAtZero, domain);
+  const QIROCurve3DHandle curveHandle = profile.IsValid() ? profile : wrapCurveCopy(*line, domain);
   if (!curveHandle.IsValid()) return Gk_SpunSurface3Def();
-  return Gk_SpunSurface3Def(curveHandle, Tv_Pt3(centre), Tv_Pt3(axis), QIROPoint3D(0, 0, 0), domain);
+  return Gk_SpunSurface3Def(curveHandle, Tv_Pt3(axisPoint), Tv_Pt3(VELvector(axisDirection)),
+                            QIROPoint3D(0, 0, 0), domain);
 }
 
 Gk_SweptSurface3Def Tv_SurfaceTag::getSweptSurface(const QIROCurve3DHandle& profile) const {

@@ -48,19 +48,21 @@ std::vector<FACE*> unitBlockFaces(bool reversed) {
   return TopologyBuilder::polyhedron(blockCorners(0, 0, 0, 1, 1, 1), blockFaces(corner), reversed);
 }
 
+// The four straight edges round a square at z = 0 on new vertices, starting at (x0, y0).
+std::vector<EdgeUse> squareLoop(const SquareLoop& s) {
+  std::vector<VERTEX*> v = {TopologyBuilder::vertex(VELposition(s.x0, s.y0, 0)), TopologyBuilder::vertex(VELposition(s.x1, s.y0, 0)),
+                            TopologyBuilder::vertex(VELposition(s.x1, s.y1, 0)), TopologyBuilder::vertex(VELposition(s.x0, s.y1, 0))};
+  if (s.clockwise) v = {v[0], v[3], v[2], v[1]};
+  std::vector<EdgeUse> uses;
+  for (std::size_t i = 0; i < 4; ++i) uses.push_back({TopologyBuilder::line(v[i], v[(i + 1) % 4])});
+  return uses;
+}
+
 // The square [x0, x1] x [y0, y1] at z = 0 facing +z as one planar face; with a hole, the inner
 // square runs clockwise.
 FACE* squareFace(double x0, double y0, double x1, double y1, const double* hole) {
-  auto corners = [](double a0, double b0, double a1, double b1, bool clockwise) {
-    std::vector<VERTEX*> v = {TopologyBuilder::vertex(VELposition(a0, b0, 0)), TopologyBuilder::vertex(VELposition(a1, b0, 0)),
-                              TopologyBuilder::vertex(VELposition(a1, b1, 0)), TopologyBuilder::vertex(VELposition(a0, b1, 0))};
-    if (clockwise) v = {v[0], v[3], v[2], v[1]};
-    std::vector<EdgeUse> uses;
-    for (std::size_t i = 0; i < 4; ++i) uses.push_back({TopologyBuilder::line(v[i], v[(i + 1) % 4])});
-    return uses;
-  };
-  std::vector<std::vector<EdgeUse>> loops = {corners(x0, y0, x1, y1, false)};
-  if (hole != nullptr) loops.push_back(corners(hole[0], hole[1], hole[2], hole[3], true));
+  std::vector<std::vector<EdgeUse>> loops = {squareLoop({x0, y0, x1, y1, false})};
+  if (hole != nullptr) loops.push_back(squareLoop({hole[0], hole[1], hole[2], hole[3], true}));
   return TopologyBuilder::face(new PLANE(VELposition(x0, y0, 0), VELunit_vector(0, 0, 1)), FORWARD, loops);
 }
 
@@ -113,6 +115,13 @@ BODY* makeSquareSheet() { return TopologyBuilder::body({squareFace(0, 0, 1, 1, n
 BODY* makeSheetWithHole() {
   const double hole[4] = {1, 1, 2, 2};
   return TopologyBuilder::body({squareFace(0, 0, 3, 3, hole)}, true);
+}
+
+BODY* makePlanarSheet(const std::vector<SquareLoop>& loops) {
+  std::vector<std::vector<EdgeUse>> uses;
+  for (const SquareLoop& s : loops) uses.push_back(squareLoop(s));
+  return TopologyBuilder::body(
+      {TopologyBuilder::face(new PLANE(VELposition(0, 0, 0), VELunit_vector(0, 0, 1)), FORWARD, uses)}, true);
 }
 
 BODY* makeFullCylinder() {

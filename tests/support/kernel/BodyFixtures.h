@@ -2,6 +2,8 @@
 // Small kernel bodies for tests. Each maker builds a new body (outside any API block) that the
 // caller owns and deletes with api_del_entity. Every face has its parameter curves. Sizes are
 // fixed so that tests can compare with closed forms.
+#include <vector>
+
 class BODY;
 
 namespace xtorv::test {
@@ -14,6 +16,15 @@ BODY* makeReversedBlock();
 BODY* makeSquareSheet();
 // The sheet [0, 3]^2 at z = 0 with the square hole [1, 2]^2.
 BODY* makeSheetWithHole();
+// The loop round the square [x0, x1] x [y0, y1] at z = 0, clockwise or anticlockwise seen from +z.
+struct SquareLoop {
+  double x0, y0, x1, y1;
+  bool clockwise;
+};
+// A sheet of one planar face at z = 0 facing +z, on the plane through the origin, with a loop per
+// square in the given order. The loops are taken as given (a hole listed first, islands, a
+// clockwise loop alone, disjoint regions), so that tests can build faces loop analysis must sort.
+BODY* makePlanarSheet(const std::vector<SquareLoop>& loops);
 // The solid cylinder of radius 1 about the z axis from z = 0 to z = 2: a side face with a seam
 // edge at x = -1 and two planar caps.
 BODY* makeFullCylinder();

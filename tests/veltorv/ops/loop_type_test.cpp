@@ -8,6 +8,7 @@
 
 #include "support/kernel/BodyFixtures.h"
 #include "support/kernel/TopologyBuilder.h"
+#include "support/kernel/TopologyLists.h"
 #include "veltorv/BODY.h"
 #include "veltorv/COEDGE.h"
 #include "veltorv/CONE.h"
@@ -15,9 +16,7 @@
 #include "veltorv/EDGE.h"
 #include "veltorv/FACE.h"
 #include "veltorv/LOOP.h"
-#include "veltorv/LUMP.h"
 #include "veltorv/PLANE.h"
-#include "veltorv/SHELL.h"
 #include "veltorv/SPLINE.h"
 #include "veltorv/SURFACE.h"
 #include "veltorv/api_entity.h"
@@ -31,35 +30,6 @@ namespace {
 using namespace xtorv::test;
 
 constexpr double kPi = 3.14159265358979323846;
-
-struct Square {
-  double x0, y0, x1, y1;
-  bool clockwise;  // seen from +z
-};
-
-// One planar face facing +z with a loop per square, in the given order.
-BODY* planarFace(const std::vector<Square>& squares) {
-  std::vector<std::vector<EdgeUse>> loops;
-  for (const Square& s : squares) {
-    std::vector<VERTEX*> v = {TopologyBuilder::vertex(VELposition(s.x0, s.y0, 0)),
-                              TopologyBuilder::vertex(VELposition(s.x1, s.y0, 0)),
-                              TopologyBuilder::vertex(VELposition(s.x1, s.y1, 0)),
-                              TopologyBuilder::vertex(VELposition(s.x0, s.y1, 0))};
-    if (s.clockwise) v = {v[0], v[3], v[2], v[1]};
-    std::vector<EdgeUse> uses;
-    for (std::size_t i = 0; i < 4; ++i) uses.push_back({TopologyBuilder::line(v[i], v[(i + 1) % 4])});
-    loops.push_back(uses);
-  }
-  return TopologyBuilder::body({TopologyBuilder::face(new PLANE(VELposition(0, 0, 0), VELunit_vector(0, 0, 1)), FORWARD, loops)}, true);
-}
-
-FACE* firstFace(BODY* body) { return body->lump()->shell()->face(); }
-
-std::vector<LOOP*> loopsOf(FACE* face) {
-  std::vector<LOOP*> loops;
-  for (LOOP* l = face->loop(); l != nullptr; l = l->next()) loops.push_back(l);
-  return loops;
-}
 
 std::vector<int> typesOf(FACE* face) {
   std::vector<int> types;
@@ -93,7 +63,7 @@ void dropPcurves(FACE* face) {
 
 struct PlanarCase {
   const char* name;
-  std::vector<Square> squares;
+  std::vector<SquareLoop> squares;
   std::vector<int> types;
   std::vector<int> externals;
 };
@@ -114,7 +84,7 @@ TEST(ApiLoopType, PlanarLoopsAreClassifiedByTurnAndNesting) {
   for (const bool withPcurves : {true, false}) {
     for (const PlanarCase& c : kPlanarCases) {
       SCOPED_TRACE(std::string(c.name) + (withPcurves ? " with parameter curves" : " from edge curves"));
-      BODY* body = planarFace(c.squares);
+      BODY* body = makePlanarSheet(c.squares);
       if (!withPcurves) dropPcurves(firstFace(body));
       EXPECT_EQ(typesOf(firstFace(body)), c.types);
       EXPECT_EQ(externalsOf(firstFace(body)), c.externals);

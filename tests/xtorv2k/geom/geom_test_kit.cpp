@@ -1,16 +1,20 @@
 #include "xtorv2k/geom/geom_test_kit.h"
 
 #include <cmath>
+#include <string>
 
 #include "qirogeometry/QIROBSplineDef2D.h"
 #include "qirogeometry/QIROBSplineDef3D.h"
+#include "qirotorvbase/Tv_OptionDoc.h"
 #include "veltorv/entity_registry.h"
 
 namespace xtorv2k::test {
 
 AssertionRecorder::AssertionRecorder() {
   previous_ = Gk_ErrMgr::setHandler([this](const Gk_ErrMgr::Report& r) {
-    if (r.kind == Gk_ErrMgr::Report::Kind::Assertion) files_.push_back(r.file);
+    if (r.kind != Gk_ErrMgr::Report::Kind::Assertion) return;
+    files_.push_back(r.file);
+    sites_.push_back(r.file + ":" + std::to_string(r.line));
   });
 }
 
@@ -88,5 +92,15 @@ void expectPoint(const QIROPoint2D& p, const QIROPoint2D& q, double tol) {
 void NoLeakTest::SetUp() { liveBefore_ = live_entity_count(); }
 
 void NoLeakTest::TearDown() { EXPECT_EQ(live_entity_count(), liveBefore_); }
+
+void NoLeakDefaultOptionsTest::SetUp() {
+  NoLeakTest::SetUp();
+  Tv_OptionDoc::Reset();
+}
+
+void NoLeakDefaultOptionsTest::TearDown() {
+  Tv_OptionDoc::Reset();
+  NoLeakTest::TearDown();
+}
 
 }  // namespace xtorv2k::test

@@ -1,8 +1,8 @@
 #pragma once
-// Shared pieces of the geometry-wrapper tests: a recorder of the framework's assertion reports,
-// an independent evaluation of framework B-spline definitions (de Boor on the full knot vector,
-// in homogeneous form for rational curves), a numeric arc length and a fixture that checks the
-// kernel registry is back where it started.
+// Shared pieces of the geometry-wrapper tests: a recorder of the framework's assertion reports
+// (the tag tests use it too), an independent evaluation of framework B-spline definitions (de Boor on the full knot vector,
+// in homogeneous form for rational curves), a numeric arc length and fixtures that check the
+// kernel registry is back where it started, one also resetting the document options.
 #include <functional>
 #include <string>
 #include <vector>
@@ -27,9 +27,12 @@ public:
   AssertionRecorder& operator=(const AssertionRecorder&) = delete;
   // The source files of the assertions reported so far, in order.
   const std::vector<std::string>& files() const { return files_; }
+  // The same reports as "file:line", for tests that tell apart two checks in one file.
+  const std::vector<std::string>& sites() const { return sites_; }
 
 private:
   std::vector<std::string> files_;
+  std::vector<std::string> sites_;
   Gk_ErrMgr::Handler previous_;
 };
 
@@ -51,6 +54,13 @@ protected:
 
 private:
   int liveBefore_ = 0;
+};
+
+// The same, with the document options back at their defaults before and after each test.
+class NoLeakDefaultOptionsTest : public NoLeakTest {
+protected:
+  void SetUp() override;
+  void TearDown() override;
 };
 
 }  // namespace xtorv2k::test

@@ -35,6 +35,18 @@ bs3_surface splinePatchNet() {
                                   1e-10);
 }
 
+// The sphere of radius 2 about the origin at latitude u and longitude v, and its derivatives:
+// the kernel's sphere and the revolved quarter circle both trace it.
+QIROPoint3D sphere2Point(double u, double v) {
+  return QIROPoint3D(2 * std::cos(u) * std::cos(v), 2 * std::cos(u) * std::sin(v), 2 * std::sin(u));
+}
+QIROPoint3D sphere2Du(double u, double v) {
+  return QIROPoint3D(-2 * std::sin(u) * std::cos(v), -2 * std::sin(u) * std::sin(v), 2 * std::cos(u));
+}
+QIROPoint3D sphere2Dv(double u, double v) {
+  return QIROPoint3D(-2 * std::cos(u) * std::sin(v), 2 * std::cos(u) * std::cos(v), 0);
+}
+
 }  // namespace
 
 SURFACE* makeSplinePatch() { return new SPLINE(splinePatchNet(), 0.0); }
@@ -90,16 +102,7 @@ std::vector<SurfaceCase> analyticAndSplineSurfaces() {
        },
        0, 1, -2, 2},
       {"sphere", [] { return new SPHERE(VELposition(0, 0, 0), 2.0); }, 4,
-       [](double u, double v) {
-         return QIROPoint3D(2 * std::cos(u) * std::cos(v), 2 * std::cos(u) * std::sin(v), 2 * std::sin(u));
-       },
-       [](double u, double v) {
-         return QIROPoint3D(-2 * std::sin(u) * std::cos(v), -2 * std::sin(u) * std::sin(v), 2 * std::cos(u));
-       },
-       [](double u, double v) {
-         return QIROPoint3D(-2 * std::cos(u) * std::sin(v), 2 * std::cos(u) * std::cos(v), 0);
-       },
-       -1, 1, -2, 2},
+       sphere2Point, sphere2Du, sphere2Dv, -1, 1, -2, 2},
       {"torus", [] { return new TORUS(VELposition(0, 0, 0), VELunit_vector(0, 0, 1), 3.0, 1.0); }, 6,
        [](double u, double v) {
          return QIROPoint3D((3 + std::cos(u)) * std::cos(v), (3 + std::cos(u)) * std::sin(v), -std::sin(u));
@@ -116,16 +119,7 @@ std::vector<SurfaceCase> analyticAndSplineSurfaces() {
        [](double u, double) { return QIROPoint3D(2, 0, 4 - 8 * u); },
        [](double, double) { return QIROPoint3D(0, 2, 0); }, 0, 1, 0, 1},
       {"revolved", makeRevolved, 7,
-       [](double u, double v) {
-         return QIROPoint3D(2 * std::cos(u) * std::cos(v), 2 * std::cos(u) * std::sin(v), 2 * std::sin(u));
-       },
-       [](double u, double v) {
-         return QIROPoint3D(-2 * std::sin(u) * std::cos(v), -2 * std::sin(u) * std::sin(v), 2 * std::cos(u));
-       },
-       [](double u, double v) {
-         return QIROPoint3D(-2 * std::cos(u) * std::sin(v), 2 * std::cos(u) * std::cos(v), 0);
-       },
-       0.1, pi / 2 - 0.2, 0.1, 6.0},
+       sphere2Point, sphere2Du, sphere2Dv, 0.1, pi / 2 - 0.2, 0.1, 6.0},
       // B + 0.5 n with n the unit of Su x Sv = (16u - 8, 0, 4); the derivatives are not checked.
       {"offset", makeOffset, 8,
        [](double u, double v) {

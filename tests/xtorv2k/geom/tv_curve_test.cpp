@@ -123,16 +123,8 @@ public:
   const QIROBaseCurve3D* defaulted = nullptr;
 };
 
-class BaseCurveTest : public xtorv2k::test::NoLeakTest {
+class BaseCurveTest : public xtorv2k::test::NoLeakDefaultOptionsTest {
 protected:
-  void SetUp() override {
-    NoLeakTest::SetUp();
-    Tv_OptionDoc::Reset();
-  }
-  void TearDown() override {
-    Tv_OptionDoc::Reset();
-    NoLeakTest::TearDown();
-  }
   // A wrapper holding the only use of a fresh curve: the curve goes with the handle.
   static QIROBaseCurve3DHandle wrap(CURVE* c, const Gk_Domain& d = Gk_Domain()) {
     return QIROBaseCurve3DHandle(new Tv_BaseCurve(asTag(c), d));

@@ -19,6 +19,7 @@
 #include "qirotorvbase/Tv_OptionDoc.h"
 #include "representation/QIROTorvAttributeExporter.h"
 #include "support/kernel/BodyFixtures.h"
+#include "support/kernel/EntityOwner.h"
 #include "tplgy/tv_doctag.h"
 #include "util/QIROTorvBRepAttribTransfer.h"
 #include "util/tv_groupqueries.h"
@@ -35,7 +36,6 @@
 #include "veltorv/api_entity.h"
 #include "veltorv/api_named_attrib.h"
 #include "veltorv/api_topology.h"
-#include "veltorv/entity_registry.h"
 
 namespace {
 
@@ -64,21 +64,13 @@ VELGROUP* layer(int number, const char* label = nullptr) {
   return g;
 }
 
-class AttributeExporter : public ::testing::Test {
+class AttributeExporter : public ::testing::Test, protected xtorv::test::EntityOwner {
 protected:
   void SetUp() override { Tv_OptionDoc::Reset(); }
   void TearDown() override {
     Tv_OptionDoc::Reset();
-    for (auto it = owned_.rbegin(); it != owned_.rend(); ++it) {
-      if (is_live_entity(*it)) api_del_entity(*it);
-    }
+    deleteOwned();
   }
-  template <class T>
-  T* own(T* e) {
-    owned_.push_back(e);
-    return e;
-  }
-  std::vector<ENTITY*> owned_;
   QIROTorvAttributeExporter exporter_{nullptr};
 };
 

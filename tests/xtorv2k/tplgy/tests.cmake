@@ -52,3 +52,7 @@ list(APPEND XTORV2K_TEST_LINKS xtorv_support_events)
 list(APPEND XTORV2K_TEST_SOURCES
   tplgy/tv_facetag_geom_test.cpp
 )
+# The spun-surface definition from the kernel's exact parameter lines.
+list(APPEND XTORV2K_TEST_SOURCES
+  tplgy/tv_surfacetagSpun_test.cpp
+)

@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include "qirobase/Gk_ErrMgr.h"
 #include "qirobase/QIROAffine3D.h"
 #include "qirobase/QIROBox3D.h"
 #include "qirobase/QIROMorph3D.h"
@@ -35,6 +34,7 @@
 #include "veltorv/api_transf.h"
 #include "veltorv/entity_registry.h"
 #include "veltorv/error_system.h"
+#include "xtorv2k/geom/geom_test_kit.h"
 #include "xtorv2k/tplgy/tplgy_test_kit.h"
 
 namespace {
@@ -49,20 +49,6 @@ std::vector<ENTITY*> listing(outcome (*lister)(ENTITY*, ENTITY_LIST&), ENTITY* e
   lister(e, list);
   return entries(list);
 }
-
-// Records the error manager's assertions while alive.
-class AssertionRecorder {
-public:
-  AssertionRecorder()
-      : previous_(Gk_ErrMgr::setHandler([this](const Gk_ErrMgr::Report& r) {
-          if (r.kind == Gk_ErrMgr::Report::Kind::Assertion) reports.push_back(r.file + ":" + std::to_string(r.line));
-        })) {}
-  ~AssertionRecorder() { Gk_ErrMgr::setHandler(previous_); }
-  std::vector<std::string> reports;
-
-private:
-  Gk_ErrMgr::Handler previous_;
-};
 
 // A wire body of one closed circular edge.
 BODY* makeCircleWire() {
@@ -342,7 +328,7 @@ TEST(Tv_BodyTag, FailedCopyAndDeletionAreReported) {
   test_hook_fail_api_function("api_del_entity", veltorv::error_number(veltorv::ApiError::Failed));
   bodyTag(body)->release();
   test_hook_clear_failures();
-  EXPECT_EQ(recorder.reports, (std::vector<std::string>{"tv_bodytag:273", "tv_bodytag:262"}));
+  EXPECT_EQ(recorder.sites(), (std::vector<std::string>{"tv_bodytag:273", "tv_bodytag:262"}));
   ASSERT_NE(live_entity(body), nullptr);
   EXPECT_EQ(describe(checkBody(body)), "");
   bodyTag(body)->release();

@@ -19,6 +19,7 @@
 #include "qirotorvbase/Tv_OptionDoc.h"
 #include "support/kernel/BodyChecker.h"
 #include "support/kernel/BodyFixtures.h"
+#include "support/kernel/EntityOwner.h"
 #include "support/kernel/TopologyBuilder.h"
 #include "tplgy/tv_bodytag.h"
 #include "tplgy/tv_doctag.h"
@@ -214,21 +215,12 @@ std::vector<ENTITY*> members(VELGROUP* g) {
   return entries(list);
 }
 
-class DocumentTagLayers : public KernelStateReset {
+class DocumentTagLayers : public KernelStateReset, protected EntityOwner {
 protected:
   void TearDown() override {
-    for (auto it = owned_.rbegin(); it != owned_.rend(); ++it) {
-      ENTITY* e = *it;
-      if (is_live_entity(e)) api_del_entity(e);
-    }
+    deleteOwned();
     KernelStateReset::TearDown();
   }
-  template <class E>
-  E* own(E* e) {
-    owned_.push_back(e);
-    return e;
-  }
-  std::vector<ENTITY*> owned_;
 };
 
 TEST_F(DocumentTagLayers, GroupsOfOneIdMergeIntoTheFirstLayerListed) {

@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include "geom/tv_curve.h"
-#include "qirobase/Gk_ErrMgr.h"
 #include "qirogeometry/Gk_Domain.h"
 #include "qirogeometry/QIROCurve3D.h"
 #include "qirogeometry/QIROStreamFormatter.h"
@@ -39,25 +38,13 @@
 #include "veltorv/entity_registry.h"
 #include "veltorv/error_system.h"
 #include "veltorv/straight.h"
+#include "xtorv2k/geom/geom_test_kit.h"
 #include "xtorv2k/tplgy/tplgy_test_kit.h"
 
 namespace {
 
 using namespace xtorv2k::test;
 using namespace xtorv::test;
-
-class AssertionRecorder {
-public:
-  AssertionRecorder()
-      : previous_(Gk_ErrMgr::setHandler([this](const Gk_ErrMgr::Report& r) {
-          if (r.kind == Gk_ErrMgr::Report::Kind::Assertion) reports.push_back(r.file + ":" + std::to_string(r.line));
-        })) {}
-  ~AssertionRecorder() { Gk_ErrMgr::setHandler(previous_); }
-  std::vector<std::string> reports;
-
-private:
-  Gk_ErrMgr::Handler previous_;
-};
 
 // The x axis, parameter = x.
 CURVE* xAxis() { return new STRAIGHT(straight(VELposition(0, 0, 0), VELunit_vector(1, 0, 0))); }
@@ -236,7 +223,7 @@ TEST(Tv_EdgeTag, DumpIsReportedAndWritesNothing) {
   AssertionRecorder recorder;
   QIROStreamFormatter formatter;
   tag<Tv_EdgeTag>(edge)->dump(formatter);
-  EXPECT_EQ(recorder.reports, std::vector<std::string>{"tv_edgetag:889"});
+  EXPECT_EQ(recorder.sites(), std::vector<std::string>{"tv_edgetag:889"});
   EXPECT_TRUE(formatter.text().empty());
   discard(edge);
 }

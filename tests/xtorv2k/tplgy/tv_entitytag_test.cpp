@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include "qirobase/Gk_Def.h"
-#include "qirobase/Gk_ErrMgr.h"
 #include "qirobase/QIROBox3D.h"
 #include "support/kernel/BodyFixtures.h"
 #include "support/kernel/TopologyBuilder.h"
@@ -36,26 +35,13 @@
 #include "veltorv/api_entity.h"
 #include "veltorv/api_topology.h"
 #include "veltorv/api_transf.h"
+#include "xtorv2k/geom/geom_test_kit.h"
 #include "xtorv2k/tplgy/tplgy_test_kit.h"
 
 namespace {
 
 using namespace xtorv2k::test;
 using namespace xtorv::test;
-
-// Records the error manager's assertions while alive.
-class AssertionRecorder {
-public:
-  AssertionRecorder()
-      : previous_(Gk_ErrMgr::setHandler([this](const Gk_ErrMgr::Report& r) {
-          if (r.kind == Gk_ErrMgr::Report::Kind::Assertion) reports.push_back(r.file + ":" + std::to_string(r.line));
-        })) {}
-  ~AssertionRecorder() { Gk_ErrMgr::setHandler(previous_); }
-  std::vector<std::string> reports;
-
-private:
-  Gk_ErrMgr::Handler previous_;
-};
 
 Tv_BodyTag* bodyOf(ENTITY* e) { return tag<Tv_EntityTag>(e)->getBody(); }
 
@@ -121,14 +107,14 @@ TEST(Tv_EntityTag, BoxTheKernelCannotMakeIsTheOriginBoxAndAFailure) {
   EXPECT_EQ(static_cast<std::uint32_t>(tag<Tv_EntityTag>(unbounded)->GetBoundingBox(box)), 0x1000001u);
   EXPECT_EQ(box.low(), QIROPoint3D());
   EXPECT_EQ(box.high(), QIROPoint3D());
-  EXPECT_EQ(recorder.reports, std::vector<std::string>{"tv_entitytag:92"});
+  EXPECT_EQ(recorder.sites(), std::vector<std::string>{"tv_entitytag:92"});
 
   // The body box reports the failure in its result only.
   QIROBox3D bodyBox(QIROPoint3D(1, 1, 1), QIROPoint3D(2, 2, 2), 0.5);
   EXPECT_EQ(static_cast<std::uint32_t>(tag<Tv_BodyTag>(body)->GetBoundingBox(bodyBox)), 0x1000001u);
   EXPECT_EQ(bodyBox.high(), QIROPoint3D());
   EXPECT_EQ(bodyBox.tolerance(), Gk_Def::FuzzKnot);
-  EXPECT_EQ(recorder.reports.size(), 1u);
+  EXPECT_EQ(recorder.sites().size(), 1u);
   api_del_entity(body);
 }
 

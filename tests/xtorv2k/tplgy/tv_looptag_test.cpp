@@ -10,6 +10,7 @@
 #include "support/kernel/BodyChecker.h"
 #include "support/kernel/BodyFixtures.h"
 #include "support/kernel/TopologyBuilder.h"
+#include "support/kernel/TopologyLists.h"
 #include "tplgy/tv_looptag.h"
 #include "tplgy/tv_lumptag.h"
 #include "tplgy/tv_vertextag.h"
@@ -22,8 +23,6 @@
 #include "veltorv/LOOP.h"
 #include "veltorv/LUMP.h"
 #include "veltorv/PCURVE.h"
-#include "veltorv/PLANE.h"
-#include "veltorv/SHELL.h"
 #include "veltorv/STRAIGHT.h"
 #include "veltorv/TCOEDGE.h"
 #include "veltorv/VELtolerance.h"
@@ -45,14 +44,6 @@ using namespace xtorv::test;
 
 constexpr double kPi = 3.14159265358979323846;
 
-FACE* firstFace(BODY* body) { return body->lump()->shell()->face(); }
-
-std::vector<LOOP*> loopsOf(FACE* face) {
-  std::vector<LOOP*> loops;
-  for (LOOP* l = face->loop(); l != nullptr; l = l->next()) loops.push_back(l);
-  return loops;
-}
-
 std::vector<COEDGE*> ringOf(LOOP* loop) {
   std::vector<COEDGE*> ring;
   COEDGE* c = loop->start();
@@ -63,28 +54,6 @@ std::vector<COEDGE*> ringOf(LOOP* loop) {
   return ring;
 }
 
-struct Square {
-  double x0, y0, x1, y1;
-  bool clockwise;  // seen from +z
-};
-
-// One planar sheet face facing +z with a loop per square, in the given order.
-BODY* planarFace(const std::vector<Square>& squares) {
-  std::vector<std::vector<EdgeUse>> loops;
-  for (const Square& s : squares) {
-    std::vector<VERTEX*> v = {TopologyBuilder::vertex(VELposition(s.x0, s.y0, 0)),
-                              TopologyBuilder::vertex(VELposition(s.x1, s.y0, 0)),
-                              TopologyBuilder::vertex(VELposition(s.x1, s.y1, 0)),
-                              TopologyBuilder::vertex(VELposition(s.x0, s.y1, 0))};
-    if (s.clockwise) v = {v[0], v[3], v[2], v[1]};
-    std::vector<EdgeUse> uses;
-    for (std::size_t i = 0; i < 4; ++i) uses.push_back({TopologyBuilder::line(v[i], v[(i + 1) % 4])});
-    loops.push_back(uses);
-  }
-  return TopologyBuilder::body(
-      {TopologyBuilder::face(new PLANE(VELposition(0, 0, 0), VELunit_vector(0, 0, 1)), FORWARD, loops)}, true);
-}
-
 // ---- outer loops -------------------------------------------------------------------------------
 
 struct OuterCase {
@@ -93,13 +62,13 @@ struct OuterCase {
   std::vector<bool> outer;  // per loop of the first face
 };
 
-BODY* square() { return planarFace({{0, 0, 1, 1, false}}); }
-BODY* withHole() { return planarFace({{0, 0, 3, 3, false}, {1, 1, 2, 2, true}}); }
-BODY* holeFirst() { return planarFace({{1, 1, 2, 2, true}, {0, 0, 3, 3, false}}); }
-BODY* island() { return planarFace({{0, 0, 5, 5, false}, {1, 1, 4, 4, true}, {2, 2, 3, 3, false}}); }
-BODY* twoRegions() { return planarFace({{0, 0, 1, 1, false}, {2, 0, 3, 1, false}}); }
+BODY* square() { return makePlanarSheet({{0, 0, 1, 1, false}}); }
+BODY* withHole() { return makePlanarSheet({{0, 0, 3, 3, false}, {1, 1, 2, 2, true}}); }
+BODY* holeFirst() { return makePlanarSheet({{1, 1, 2, 2, true}, {0, 0, 3, 3, false}}); }
+BODY* island() { return makePlanarSheet({{0, 0, 5, 5, false}, {1, 1, 4, 4, true}, {2, 2, 3, 3, false}}); }
+BODY* twoRegions() { return makePlanarSheet({{0, 0, 1, 1, false}, {2, 0, 3, 1, false}}); }
 // A lone clockwise loop: a hole in kernel terms, still the outer loop of its one-loop face.
-BODY* clockwiseAlone() { return planarFace({{0, 0, 1, 1, true}}); }
+BODY* clockwiseAlone() { return makePlanarSheet({{0, 0, 1, 1, true}}); }
 BODY* coneWithApex() { return makeCone(true); }
 BODY* coneWithoutApex() { return makeCone(false); }
 

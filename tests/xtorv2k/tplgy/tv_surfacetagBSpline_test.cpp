@@ -14,7 +14,7 @@
 #include "qirogeometry/Gk_SurfApproxInfoHandle.h"
 #include "qirotorvbase/Tv_OptionDoc.h"
 #include "veltorv/VELtolerance.h"
-#include "veltorv/entity_registry.h"
+#include "xtorv2k/geom/geom_test_kit.h"
 #include "xtorv2k/tplgy/tv_surfacetag_fixtures.h"
 
 namespace {
@@ -82,20 +82,7 @@ Gk_Span spanOf(double u0, double u1, double v0, double v1) {
   return Gk_Span(Gk_Domain(u0, u1, 0.0), Gk_Domain(v0, v1, 0.0));
 }
 
-class SurfaceTagBSpline : public ::testing::Test {
-protected:
-  void SetUp() override {
-    Tv_OptionDoc::Reset();
-    liveBefore_ = live_entity_count();
-  }
-  void TearDown() override {
-    Tv_OptionDoc::Reset();
-    EXPECT_EQ(live_entity_count(), liveBefore_);
-  }
-
-private:
-  int liveBefore_ = 0;
-};
+class SurfaceTagBSpline : public xtorv2k::test::NoLeakDefaultOptionsTest {};
 
 struct ConversionCase {
   const char* name;

@@ -10,28 +10,15 @@
 
 #include "qirobase/QIROValue.h"
 #include "qirotorvbase/Tv_OptionDoc.h"
+#include "xtorv2k/geom/geom_test_kit.h"
 #include "xtorv2k/tplgy/tv_surfacetag_fixtures.h"
 #include "veltorv/VELtolerance.h"
-#include "veltorv/entity_registry.h"
 
 namespace {
 
 using namespace surfacetest;
 
-class SurfaceTagKinds : public ::testing::Test {
-protected:
-  void SetUp() override {
-    Tv_OptionDoc::Reset();
-    liveBefore_ = live_entity_count();
-  }
-  void TearDown() override {
-    Tv_OptionDoc::Reset();
-    EXPECT_EQ(live_entity_count(), liveBefore_);
-  }
-
-private:
-  int liveBefore_ = 0;
-};
+class SurfaceTagKinds : public xtorv2k::test::NoLeakDefaultOptionsTest {};
 
 struct KindCase {
   const char* name;

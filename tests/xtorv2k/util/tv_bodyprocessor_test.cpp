@@ -8,6 +8,7 @@
 
 #include "support/kernel/BodyChecker.h"
 #include "support/kernel/BodyFixtures.h"
+#include "support/kernel/EntityOwner.h"
 #include "support/kernel/TopologyBuilder.h"
 #include "util/tv_bodyprocessor.h"
 #include "xtorv2k/util/tv_bodyprocessor_test_kit.h"
@@ -49,21 +50,13 @@ using xtorv2k::test::looseLine;
 using xtorv2k::test::looseSquare;
 using xtorv2k::test::looseWire;
 
-class BodyProcessor : public ::testing::Test {
+class BodyProcessor : public ::testing::Test, protected xtorv::test::EntityOwner {
 protected:
   void TearDown() override {
     test_hook_clear_failures();
     // Newest first: a body made around an older loose entity takes it along.
-    for (auto it = owned_.rbegin(); it != owned_.rend(); ++it) {
-      if (is_live_entity(*it)) api_del_entity(*it);
-    }
+    deleteOwned();
   }
-  template <class T>
-  T* own(T* e) {
-    owned_.push_back(e);
-    return e;
-  }
-  std::vector<ENTITY*> owned_;
 };
 
 TEST_F(BodyProcessor, EntityOfBodyTypeIsOneOfSixMostDerivedTypes) {

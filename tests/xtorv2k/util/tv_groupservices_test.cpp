@@ -8,6 +8,7 @@
 #include "qirobase/QIROString.h"
 #include "qirotorvbase/Tv_AttribTransfer.h"
 #include "support/kernel/BodyFixtures.h"
+#include "support/kernel/EntityOwner.h"
 #include "util/QIROTorvLayerUtil.h"
 #include "util/QIROTorvProductDataCallback.h"
 #include "util/tv_groupqueries.h"
@@ -17,7 +18,6 @@
 #include "veltorv/VELCOLLECTION.h"
 #include "veltorv/VELGROUP.h"
 #include "veltorv/api_collection.h"
-#include "veltorv/api_entity.h"
 #include "veltorv/api_topology.h"
 #include "veltorv/entity_registry.h"
 #include "veltorv/message_module.h"
@@ -27,27 +27,17 @@ namespace {
 using xtorv::test::makeUnitBlock;
 using Type = Tv_AttribTransfer::QIROTorvGroupType;
 
-class GroupServices : public ::testing::Test {
+class GroupServices : public ::testing::Test, protected xtorv::test::EntityOwner {
 protected:
-  void TearDown() override {
-    for (auto it = owned_.rbegin(); it != owned_.rend(); ++it) {
-      if (is_live_entity(*it)) api_del_entity(*it);
-    }
-  }
+  void TearDown() override { deleteOwned(); }
   VELGROUP* group(Type type, int id = -99, const char* label = nullptr) {
     VELGROUP* g = new VELGROUP();
     Tv_AttribTransfer::setGroupType(g, type);
     if (id != -99) Tv_AttribTransfer::setID(g, id);
     if (label != nullptr) Tv_AttribTransfer::setLabel(g, label);
-    owned_.push_back(g);
-    return g;
+    return own(g);
   }
-  BODY* body() {
-    BODY* b = makeUnitBlock();
-    owned_.insert(owned_.begin(), b);  // deleted after the groups
-    return b;
-  }
-  std::vector<ENTITY*> owned_;
+  BODY* body() { return ownOldest(makeUnitBlock()); }  // deleted after the groups
 };
 
 std::vector<ENTITY*> entries(const ENTITY_LIST& list) {
@@ -109,9 +99,7 @@ TEST_F(GroupServices, RemovalFromCollectionsUsesTheGivenEmptyBehaviourOnly) {
   ENTITY_LIST faces;
   api_get_faces(b, faces);
   auto collection = [this] {
-    VELCOLLECTION* c = new VELCOLLECTION();
-    owned_.push_back(c);
-    return c;
+    return own(new VELCOLLECTION());
   };
   VELCOLLECTION* ofBody = collection();
   VELCOLLECTION* ofFaces = collection();

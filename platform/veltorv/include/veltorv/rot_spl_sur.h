@@ -3,6 +3,10 @@
 // rotation by v about the axis through P along the unit direction D. u runs along the profile
 // (over its parameter range), v from 0 round to 2 pi by default; so the u parameter line at v = 0
 // is the profile and the v parameter lines are circles about the axis.
+// Its exact parameter lines: the u line at v is a copy of the profile turned by v about the axis;
+// the v line at u is the circle (an ellipse of radius ratio 1, normal D, parameter offset 0) that
+// profile(u) runs round, so that the circle at t is the surface at (u, t). A profile point on the
+// axis (within VELresabs) has no circle: that v line is null, as for the analytic surfaces.
 #include <memory>
 
 #include "veltorv/VELinterval.h"
@@ -31,6 +35,9 @@ public:
   VELpar_box natural_range() const override;
   bool periodic_v() const override;
   void transform(const VELtransf& t) override;
+  bool has_param_lines() const override { return true; }
+  curve* u_param_line(double v) const override;
+  curve* v_param_line(double u) const override;
 
 private:
   std::unique_ptr<curve> profile_;

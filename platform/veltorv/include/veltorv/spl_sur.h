@@ -10,6 +10,8 @@
 #include "veltorv/VELvector.h"
 #include "veltorv/veltorv_export.h"
 
+class curve;
+
 class VELTORV_EXPORT spl_sur {
 public:
   virtual ~spl_sur();
@@ -27,6 +29,13 @@ public:
   virtual bool periodic_u() const { return false; }
   virtual bool periodic_v() const { return false; }
   virtual void transform(const VELtransf& t);
+  // Whether this kind hands out exact parameter lines (below).
+  virtual bool has_param_lines() const { return false; }
+  // The exact parameter lines of the true surface, in its own parameters: at constant v running
+  // in u, and at constant u running in v. A new curve owned by the caller; null when this kind
+  // has no exact lines, the parameter is not finite or the line collapses to a point.
+  virtual curve* u_param_line(double v) const;
+  virtual curve* v_param_line(double u) const;
 
 protected:
   spl_sur() = default;

@@ -1,6 +1,10 @@
 #include "veltorv/rot_spl_sur.h"
 
 #include <cmath>
+#include <memory>
+
+#include "veltorv/VELtolerance.h"
+#include "veltorv/ellipse.h"
 
 namespace {
 constexpr double kPi = 3.14159265358979323846;
@@ -62,4 +66,34 @@ void rot_spl_sur::transform(const VELtransf& t) {
   // A mirror turns rotations round: the profile then sweeps the other way about the same axis
   // line, which a reversed axis direction gives back.
   if ((t.scaling() < 0.0) != (t.affine().determinant() < 0.0)) dir_ = -dir_;
+}
+
+curve* rot_spl_sur::u_param_line(double v) const {
+  if (!std::isfinite(v)) return nullptr;
+  // Points of the copy are moved by the same turn that eval_exact applies, about the axis line.
+  const VELvector shift(root_.x(), root_.y(), root_.z());
+  const VELtransf about =
+      translate_transf(-shift) * rotate_transf(v, VELvector(dir_)) * translate_transf(shift);
+  std::unique_ptr<curve> line(profile_->copy_curve());
+  *line *= about;
+  line->limit(uRange_);
+  return line.release();
+}
+
+curve* rot_spl_sur::v_param_line(double u) const {
+  if (!std::isfinite(u)) return nullptr;
+  // A profile that does not evaluate leaves the point as it was: not finite.
+  const double nan = std::nan("");
+  VELposition p(nan, nan, nan);
+  profile_->evaluate(u, p);
+  if (!std::isfinite(p.x()) || !std::isfinite(p.y()) || !std::isfinite(p.z())) return nullptr;
+  const VELvector k(dir_);
+  const VELvector x = p - root_;
+  const VELposition centre = root_ + k * (k % x);
+  // The radius at v = 0; Rodrigues' turn of x by t is centre + radial cos t + (k x radial) sin t.
+  const VELvector radial = x - k * (k % x);
+  if (radial.len() <= VELresabs) return nullptr;
+  ellipse* circle = new ellipse(centre, dir_, radial, 1.0, 0.0);
+  circle->limit(vRange_);
+  return circle;
 }

@@ -182,12 +182,27 @@ VELbox spline::bound(const VELpar_box& range, const VELtransf* t) const {
   return box;
 }
 
+// The data's exact lines come first (a revolution hands out its turned profile and its circles);
+// the data's parameters are the B-spline's, so the exact line runs over the spline's own range.
+// A collapsed exact line stays null. Without exact lines, the B-spline's iso-parameter curve.
 curve* spline::u_param_line(double v) const {
+  if (!std::isfinite(v)) return nullptr;
+  if (data_->has_param_lines()) {
+    curve* exact = data_->u_param_line(v);
+    if (exact != nullptr) exact->limit(param_range_u());
+    return exact;
+  }
   bs3_curve line = bs3_curve_u_param_line(sur_, v);
   return line ? new intcurve(line, 0.0) : nullptr;
 }
 
 curve* spline::v_param_line(double u) const {
+  if (!std::isfinite(u)) return nullptr;
+  if (data_->has_param_lines()) {
+    curve* exact = data_->v_param_line(u);
+    if (exact != nullptr) exact->limit(param_range_v());
+    return exact;
+  }
   bs3_curve line = bs3_curve_v_param_line(sur_, u);
   return line ? new intcurve(line, 0.0) : nullptr;
 }

@@ -1,0 +1,31 @@
+#include "xtorv2k_bench_kit.h"
+
+#include "veltorv/CURVE.h"
+#include "veltorv/ELLIPSE.h"
+#include "veltorv/SPHERE.h"
+#include "veltorv/SURFACE.h"
+
+CURVE* makeBenchEllipse() {
+  return new ELLIPSE(VELposition(1, 1, 0), VELunit_vector(0, 0, 1), VELvector(2, 0, 0), 0.5);
+}
+
+SURFACE* makeBenchSphere() { return new SPHERE(VELposition(0, 0, 0), 2.0); }
+
+void runKernelCurvePoints(benchmark::State& state, const CURVE& c) {
+  double t = 0.0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(c.equation().eval_position(t));
+    t += 1e-3;
+  }
+}
+
+void runKernelCurveTwoDerivatives(benchmark::State& state, const CURVE& c) {
+  double t = 0.0;
+  VELposition pos;
+  VELvector d1, d2;
+  for (auto _ : state) {
+    c.equation().eval(t, pos, &d1, &d2);
+    benchmark::DoNotOptimize(d2);
+    t += 1e-3;
+  }
+}
