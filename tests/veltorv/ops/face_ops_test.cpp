@@ -16,6 +16,7 @@
 #include "support/kernel/ModelText.h"
 #include "support/kernel/OcctBody.h"
 #include "support/kernel/TopologyBuilder.h"
+#include "support/kernel/TopologyLists.h"
 #include "veltorv/APOINT.h"
 #include "veltorv/BODY.h"
 #include "veltorv/COEDGE.h"
@@ -60,18 +61,10 @@ using namespace xtorv::test;
 constexpr double kPi = 3.14159265358979323846;
 const double kSlant = std::sqrt(5.0);
 
-FACE* firstFace(BODY* body) { return body->lump()->shell()->face(); }
-
 std::vector<FACE*> facesOf(BODY* body) {
   std::vector<FACE*> faces;
   for (FACE* f = firstFace(body); f != nullptr; f = f->next()) faces.push_back(f);
   return faces;
-}
-
-std::vector<LOOP*> loopsOf(FACE* face) {
-  std::vector<LOOP*> loops;
-  for (LOOP* l = face->loop(); l != nullptr; l = l->next()) loops.push_back(l);
-  return loops;
 }
 
 int coedgeCount(LOOP* loop) {

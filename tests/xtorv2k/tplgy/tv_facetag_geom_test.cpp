@@ -18,6 +18,7 @@
 #include "support/kernel/BodyFixtures.h"
 #include "support/kernel/ModelText.h"
 #include "support/kernel/TopologyBuilder.h"
+#include "support/kernel/TopologyLists.h"
 #include "tplgy/tv_facetag.h"
 #include "tplgy/tv_looptag.h"
 #include "tplgy/tv_surfacetag.h"
@@ -67,7 +68,6 @@ struct BodyDeleter {
 };
 using BodyPtr = std::unique_ptr<BODY, BodyDeleter>;
 
-FACE* firstFace(BODY* body) { return body->lump()->shell()->face(); }
 Tv_FaceTag* faceTag(BODY* body) { return tag<Tv_FaceTag>(firstFace(body)); }
 
 int faceCount(BODY* body) {
@@ -88,7 +88,7 @@ int coedgeCount(LOOP* loop) {
 
 std::vector<int> loopSizes(FACE* face) {
   std::vector<int> sizes;
-  for (LOOP* l = face->loop(); l != nullptr; l = l->next()) sizes.push_back(coedgeCount(l));
+  for (LOOP* l : loopsOf(face)) sizes.push_back(coedgeCount(l));
   return sizes;
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "ops/face_param_path.h"
 #include "topology/topology_walk.h"
 #include "veltorv/COEDGE.h"
 #include "veltorv/CURVE.h"
@@ -21,6 +22,10 @@
 #include "veltorv/surface.h"
 
 namespace {
+
+using veltorv::detail::append_path_point;
+using veltorv::detail::nearest_branch;
+using veltorv::detail::turns_of;
 
 [[noreturn]] void fail(veltorv::ApiError code) { sys_error(veltorv::error_number(code)); }
 
@@ -53,21 +58,6 @@ int sampleCount(const PCURVE* pc) {
   return std::min(kMaxSamples, kBaseSamples + kSamplesPerKnot * std::max(0, numKnots));
 }
 
-// Moves x by whole periods to the branch nearest ref.
-double nearestBranch(double x, double ref, double period) {
-  if (period <= 0.0 || !std::isfinite(x) || !std::isfinite(ref)) return x;
-  return x - period * std::round((x - ref) / period);
-}
-
-void appendPoint(const surface& sf, VELpar_pos uv, std::vector<VELpar_pos>& points) {
-  if (!std::isfinite(uv.u) || !std::isfinite(uv.v)) return;
-  if (!points.empty()) {
-    uv.u = nearestBranch(uv.u, points.back().u, sf.param_period_u());
-    uv.v = nearestBranch(uv.v, points.back().v, sf.param_period_v());
-  }
-  points.push_back(uv);
-}
-
 // The coedge's image in parameter space, in the coedge's direction. Answers false when all it
 // had to give was its vertex.
 bool followCoedge(const COEDGE* coedge, const surface& sf, std::vector<VELpar_pos>& points) {
@@ -76,7 +66,9 @@ bool followCoedge(const COEDGE* coedge, const surface& sf, std::vector<VELpar_po
     const VELinterval range = coedge->param_range();
     if (range.finite() && !range.empty()) {
       const int n = sampleCount(pc);
-      for (int i = 0; i <= n; ++i) appendPoint(sf, pcur.eval_position(range.interpolate(double(i) / n)), points);
+      for (int i = 0; i <= n; ++i) {
+        append_path_point(sf, pcur.eval_position(range.interpolate(double(i) / n)), points);
+      }
       return true;
     }
   }
@@ -88,7 +80,7 @@ bool followCoedge(const COEDGE* coedge, const surface& sf, std::vector<VELpar_po
     // Nothing to follow but the vertex: an edge without curve at an apex or pole.
     if (const VERTEX* v = coedge->start(); v != nullptr) {
       const VELpar_pos* guess = points.empty() ? nullptr : &points.back();
-      appendPoint(sf, sf.param(v->position(), guess), points);
+      append_path_point(sf, sf.param(v->position(), guess), points);
     }
     return false;
   }
@@ -99,19 +91,9 @@ bool followCoedge(const COEDGE* coedge, const surface& sf, std::vector<VELpar_po
     const double edgeParam = range.interpolate(forward ? f : 1.0 - f);
     const VELposition p = eq.eval_position(edge->curve_param(edgeParam));
     const VELpar_pos* guess = points.empty() ? nullptr : &points.back();
-    appendPoint(sf, sf.param(p, guess), points);
+    append_path_point(sf, sf.param(p, guess), points);
   }
   return true;
-}
-
-int turnsOf(double gap, double period, double tol, bool& closes) {
-  if (period > 0.0) {
-    const double turns = std::round(gap / period);
-    if (std::fabs(gap - turns * period) > tol) closes = false;
-    return static_cast<int>(turns);
-  }
-  if (std::fabs(gap) > tol) closes = false;
-  return 0;
 }
 
 LoopPath followLoop(const LOOP* loop, const surface& sf) {
@@ -151,8 +133,8 @@ LoopPath followLoop(const LOOP* loop, const surface& sf) {
   const VELpar_pos& first = path.points.front();
   const VELpar_pos& last = path.points.back();
   path.closes = true;
-  path.turnsU = turnsOf(last.u - first.u, sf.param_period_u(), tol, path.closes);
-  path.turnsV = turnsOf(last.v - first.v, sf.param_period_v(), tol, path.closes);
+  path.turnsU = turns_of(last.u - first.u, sf.param_period_u(), tol, path.closes);
+  path.turnsV = turns_of(last.v - first.v, sf.param_period_v(), tol, path.closes);
 
   double twiceArea = 0.0;
   for (size_t i = 0; i < path.points.size(); ++i) {
@@ -199,8 +181,8 @@ bool insidePolygon(VELpar_pos uv, const std::vector<VELpar_pos>& polygon, const 
     lowV = std::min(lowV, p.v);
     highV = std::max(highV, p.v);
   }
-  uv.u = nearestBranch(uv.u, 0.5 * (lowU + highU), sf.param_period_u());
-  uv.v = nearestBranch(uv.v, 0.5 * (lowV + highV), sf.param_period_v());
+  uv.u = nearest_branch(uv.u, 0.5 * (lowU + highU), sf.param_period_u());
+  uv.v = nearest_branch(uv.v, 0.5 * (lowV + highV), sf.param_period_v());
   bool inside = false;
   for (size_t i = 0, j = polygon.size() - 1; i < polygon.size(); j = i++) {
     const VELpar_pos& a = polygon[i];

@@ -25,11 +25,16 @@ constexpr int kSamples = 32;
 // A path closes when its end comes back to its start within this share of its extent.
 constexpr double kClosureShare = 1e-4;
 
-void append(const surface& sf, FacePathPoint p, std::vector<FacePathPoint>& points) {
-  if (!std::isfinite(p.uv.u) || !std::isfinite(p.uv.v)) return;
+VELpar_pos& uvOf(VELpar_pos& p) { return p; }
+VELpar_pos& uvOf(FacePathPoint& p) { return p.uv; }
+
+template <class Point>
+void appendUnwrapped(const surface& sf, Point p, std::vector<Point>& points) {
+  VELpar_pos& uv = uvOf(p);
+  if (!std::isfinite(uv.u) || !std::isfinite(uv.v)) return;
   if (!points.empty()) {
-    p.uv.u = nearest_branch(p.uv.u, points.back().uv.u, sf.param_period_u());
-    p.uv.v = nearest_branch(p.uv.v, points.back().uv.v, sf.param_period_v());
+    uv.u = nearest_branch(uv.u, uvOf(points.back()).u, sf.param_period_u());
+    uv.v = nearest_branch(uv.v, uvOf(points.back()).v, sf.param_period_v());
   }
   points.push_back(p);
 }
@@ -40,7 +45,7 @@ void followCoedge(COEDGE* coedge, const surface& sf, std::vector<FacePathPoint>&
                                              !range.empty()) {
     for (int i = 0; i <= kSamples; ++i) {
       const double t = range.interpolate(static_cast<double>(i) / kSamples);
-      append(sf, {pc->equation().eval_position(t), coedge, t}, points);
+      append_path_point(sf, {pc->equation().eval_position(t), coedge, t}, points);
     }
     return;
   }
@@ -52,7 +57,8 @@ void followCoedge(COEDGE* coedge, const surface& sf, std::vector<FacePathPoint>&
     // An edge without curve at an apex or a pole: only its vertex can be followed.
     if (const VERTEX* v = coedge->start(); v != nullptr) {
       const VELpar_pos* guess = points.empty() ? nullptr : &points.back().uv;
-      append(sf, {sf.param(v->position(), guess), coedge, range.finite() ? range.start_pt() : 0.0}, points);
+      const double t = range.finite() ? range.start_pt() : 0.0;
+      append_path_point(sf, {sf.param(v->position(), guess), coedge, t}, points);
     }
     return;
   }
@@ -62,18 +68,8 @@ void followCoedge(COEDGE* coedge, const surface& sf, std::vector<FacePathPoint>&
     const double edgeParam = edgeRange.interpolate(forward ? f : 1.0 - f);
     const VELposition p = curveEntity->equation().eval_position(edge->curve_param(edgeParam));
     const VELpar_pos* guess = points.empty() ? nullptr : &points.back().uv;
-    append(sf, {sf.param(p, guess), coedge, forward ? edgeParam : -edgeParam}, points);
+    append_path_point(sf, {sf.param(p, guess), coedge, forward ? edgeParam : -edgeParam}, points);
   }
-}
-
-int turnsOf(double gap, double period, double tol, bool& closes) {
-  if (period > 0.0) {
-    const double turns = std::round(gap / period);
-    if (std::fabs(gap - turns * period) > tol) closes = false;
-    return static_cast<int>(turns);
-  }
-  if (std::fabs(gap) > tol) closes = false;
-  return 0;
 }
 
 }  // namespace
@@ -81,6 +77,24 @@ int turnsOf(double gap, double period, double tol, bool& closes) {
 double nearest_branch(double x, double ref, double period) {
   if (period <= 0.0 || !std::isfinite(x) || !std::isfinite(ref)) return x;
   return x - period * std::round((x - ref) / period);
+}
+
+void append_path_point(const surface& sf, VELpar_pos uv, std::vector<VELpar_pos>& points) {
+  appendUnwrapped(sf, uv, points);
+}
+
+void append_path_point(const surface& sf, FacePathPoint p, std::vector<FacePathPoint>& points) {
+  appendUnwrapped(sf, p, points);
+}
+
+int turns_of(double gap, double period, double tol, bool& closes) {
+  if (period > 0.0) {
+    const double turns = std::round(gap / period);
+    if (std::fabs(gap - turns * period) > tol) closes = false;
+    return static_cast<int>(turns);
+  }
+  if (std::fabs(gap) > tol) closes = false;
+  return 0;
 }
 
 FaceLoopPath follow_face_loop(LOOP* loop, const surface& sf) {
@@ -100,8 +114,8 @@ FaceLoopPath follow_face_loop(LOOP* loop, const surface& sf) {
   const double scale = std::max({highU - lowU, highV - lowV, sf.param_period_u(), sf.param_period_v(), 1.0});
   const double tol = kClosureShare * scale;
   path.closes = true;
-  path.turns_u = turnsOf(path.points.back().uv.u - path.points.front().uv.u, sf.param_period_u(), tol, path.closes);
-  path.turns_v = turnsOf(path.points.back().uv.v - path.points.front().uv.v, sf.param_period_v(), tol, path.closes);
+  path.turns_u = turns_of(path.points.back().uv.u - path.points.front().uv.u, sf.param_period_u(), tol, path.closes);
+  path.turns_v = turns_of(path.points.back().uv.v - path.points.front().uv.v, sf.param_period_v(), tol, path.closes);
   return path;
 }
 

@@ -32,6 +32,13 @@ struct FaceLoopPath {
 
 // x moved by whole periods to the branch nearest ref (unchanged without a period).
 double nearest_branch(double x, double ref, double period);
+// Appends a sample to a path, its periodic parameters moved by whole periods to the branches
+// nearest the last point's so that the path stays continuous; a non-finite sample is left out.
+void append_path_point(const surface& sf, VELpar_pos uv, std::vector<VELpar_pos>& points);
+void append_path_point(const surface& sf, FacePathPoint p, std::vector<FacePathPoint>& points);
+// Whole periods in gap, the step from a path's start to its end; clears closes when gap is further
+// than tol from them (from zero without a period).
+int turns_of(double gap, double period, double tol, bool& closes);
 // The path of the loop on sf, in the loop's direction.
 FaceLoopPath follow_face_loop(LOOP* loop, const surface& sf);
 // The paths of all of the face's loops in chain order (the chain walk is bounded).
