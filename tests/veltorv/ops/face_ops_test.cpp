@@ -61,22 +61,6 @@ using namespace xtorv::test;
 constexpr double kPi = 3.14159265358979323846;
 const double kSlant = std::sqrt(5.0);
 
-std::vector<FACE*> facesOf(BODY* body) {
-  std::vector<FACE*> faces;
-  for (FACE* f = firstFace(body); f != nullptr; f = f->next()) faces.push_back(f);
-  return faces;
-}
-
-int coedgeCount(LOOP* loop) {
-  int n = 0;
-  COEDGE* c = loop->start();
-  do {
-    ++n;
-    c = c->next();
-  } while (c != nullptr && c != loop->start() && n < 1000);
-  return n;
-}
-
 int edgeCount(ENTITY* e) {
   ENTITY_LIST edges;
   EXPECT_TRUE(api_get_edges(e, edges).ok());

@@ -70,21 +70,7 @@ using BodyPtr = std::unique_ptr<BODY, BodyDeleter>;
 
 Tv_FaceTag* faceTag(BODY* body) { return tag<Tv_FaceTag>(firstFace(body)); }
 
-int faceCount(BODY* body) {
-  int n = 0;
-  for (FACE* f = firstFace(body); f != nullptr; f = f->next()) ++n;
-  return n;
-}
-
-int coedgeCount(LOOP* loop) {
-  int n = 0;
-  COEDGE* c = loop->start();
-  do {
-    ++n;
-    c = c->next();
-  } while (c != nullptr && c != loop->start() && n < 1000);
-  return n;
-}
+int faceCount(BODY* body) { return static_cast<int>(facesOf(body).size()); }
 
 std::vector<int> loopSizes(FACE* face) {
   std::vector<int> sizes;
