@@ -117,6 +117,9 @@ public:
   // Caches the body and each shell of its cached lumps that has no record yet. A body that has a
   // record already is left as it is, and so are its shells. Nothing for a null body.
   static void FillCache(Tv_BodyTag* body);
+  // FillCache(body) for every solid, in order; removed (null) entries and entries that are not
+  // bodies (free vertices left by the import post-processing) are passed over.
+  void FillCache();
 
 private:
   void SeparateBodiesAndNonBodies(const ENTITY_LIST& all, ENTITY_LIST& others, ENTITY_LIST& layers,

@@ -76,6 +76,14 @@ VELIResult Tv_DocumentTag::GetBRepEntities() {
   return 0;
 }
 
+void Tv_DocumentTag::FillCache() {
+  // After the import post-processing the solids may also hold free vertices; only bodies have
+  // records.
+  for (Tv_BodyTag* body : solids_) {
+    if (is_BODY(reinterpret_cast<ENTITY*>(body))) FillCache(body);
+  }
+}
+
 void Tv_DocumentTag::fixEntityTransform() {
   for (Tv_BodyTag* body : solids_) {
     if (body != nullptr) api_change_body_trans(reinterpret_cast<BODY*>(body), nullptr);

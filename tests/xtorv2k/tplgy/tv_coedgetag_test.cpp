@@ -30,10 +30,14 @@
 #include "veltorv/STRAIGHT.h"
 #include "veltorv/SURFACE.h"
 #include "veltorv/TCOEDGE.h"
+#include "veltorv/TEDGE.h"
 #include "veltorv/VELtolerance.h"
 #include "veltorv/VERTEX.h"
 #include "veltorv/WIRE.h"
+#include "veltorv/ENTITY_LIST.h"
 #include "veltorv/api_entity.h"
+#include "veltorv/api_tedge.h"
+#include "veltorv/api_topology.h"
 #include "veltorv/api_test_hooks.h"
 #include "veltorv/bs2_curve.h"
 #include "veltorv/ellipse.h"
@@ -92,6 +96,66 @@ TEST(Tv_CoedgeTag, DomainIsTheEdgeDomainNegatedForAReversedCoedge) {
 }
 
 // ---- parameter curve ---------------------------------------------------------------------------
+
+// Every edge of a solid made tolerant: each tolerant coedge keeps its parameter curve, and its
+// domain and framework curve lead from its start vertex to its end vertex on the face's surface.
+TEST(Tv_CoedgeTag, TolerantCoedgesOfSolidsGiveTheirParameterCurveOverTheEdgeDomain) {
+  const int liveBefore = live_entity_count();
+  struct SolidCase {
+    const char* name;
+    BODY* (*make)();
+    int coedges;
+  };
+  const SolidCase solids[] = {{"UnitBlock", makeUnitBlock, 24}, {"FullCylinder", makeFullCylinder, 6}};
+  for (const SolidCase& solid : solids) {
+    SCOPED_TRACE(solid.name);
+    BODY* body = solid.make();
+    ENTITY_LIST edges;
+    api_get_edges(body, edges);
+    for (ENTITY* e : entries(edges)) {
+      TEDGE* tolerant = nullptr;
+      ASSERT_TRUE(api_replace_edge_with_tedge(static_cast<EDGE*>(e), tolerant).ok());
+    }
+    int seen = 0;
+    for (FACE* f = faceAt(body, 0); f != nullptr; f = f->next()) {
+      const surface& sf = f->geometry()->equation();
+      for (LOOP* loop = f->loop(); loop != nullptr; loop = loop->next()) {
+        COEDGE* c = loop->start();
+        do {
+          ++seen;
+          ASSERT_TRUE(is_TCOEDGE(c));
+          const Tv_CoedgeTag* coedge = tag<Tv_CoedgeTag>(c);
+          const VELinterval edgeRange = c->edge()->param_range();
+          const bool forward = c->sense() == FORWARD;
+          const Gk_Domain d = coedge->getDomain();
+          expectDomain(d, Gk_Domain::Bounded, forward ? edgeRange.start_pt() : -edgeRange.end_pt(),
+                       forward ? edgeRange.end_pt() : -edgeRange.start_pt());
+          // The tolerant coedge's own range agrees with it.
+          EXPECT_DOUBLE_EQ(c->param_range().start_pt(), d.low());
+          EXPECT_DOUBLE_EQ(c->param_range().end_pt(), d.high());
+          ASSERT_NE(c->geometry(), nullptr);
+          EXPECT_EQ(coedge->getPCurve(), tag<Tv_PCurveTag>(c->geometry()));
+          const QIROCurve2DHandle wrapped = coedge->wrappedPCurve();
+          const QIROCurve2DHandle plain = coedge->GetPCurve();
+          ASSERT_TRUE(wrapped.IsValid());
+          ASSERT_TRUE(plain.IsValid());
+          for (const QIROCurve2DHandle* h : {&wrapped, &plain}) {
+            const QIROPoint2D uvStart = (*h)->eval(d.low(), nullptr);
+            const QIROPoint2D uvEnd = (*h)->eval(d.high(), nullptr);
+            const VELposition atStart = sf.eval_position(VELpar_pos(uvStart[0], uvStart[1]));
+            const VELposition atEnd = sf.eval_position(VELpar_pos(uvEnd[0], uvEnd[1]));
+            EXPECT_LT((atStart - c->start()->position()).len(), 1e-6);
+            EXPECT_LT((atEnd - c->end()->position()).len(), 1e-6);
+          }
+          c = c->next();
+        } while (c != nullptr && c != loop->start());
+      }
+    }
+    EXPECT_EQ(seen, solid.coedges);
+    api_del_entity(body);
+  }
+  EXPECT_EQ(live_entity_count(), liveBefore);
+}
 
 TEST(Tv_CoedgeTag, ParameterCurveIsHandedOutOnlyOnFacesWithAnExactSurface) {
   const int liveBefore = live_entity_count();

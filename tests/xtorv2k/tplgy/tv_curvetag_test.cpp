@@ -1,5 +1,6 @@
 // The curve tag over kernel lines, circles, ellipses and intersection curves, against the closed
 // forms of their equations; and the use counting of a kept curve.
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -8,11 +9,20 @@
 
 #include "qirobase/QIROAffine3D.h"
 #include "tplgy/tv_curvetag.h"
+#include "qirobase/QIROValue.h"
+#include "qirotorvbase/Tv_OptionDoc.h"
 #include "veltorv/CURVE.h"
 #include "veltorv/ELLIPSE.h"
 #include "veltorv/INTCURVE.h"
 #include "veltorv/STRAIGHT.h"
+#include "veltorv/api_block.h"
+#include "veltorv/bs2_curve.h"
 #include "veltorv/bs3_curve.h"
+#include "veltorv/cone.h"
+#include "veltorv/ellipse.h"
+#include "veltorv/plane.h"
+#include "veltorv/error_system.h"
+#include "veltorv/torv_exception.h"
 #include "veltorv/entity_registry.h"
 #include "veltorv/intcurve.h"
 #include "veltorv/straight.h"
@@ -292,6 +302,177 @@ TEST_F(CurveTagTest, IntersectionCurveGivesItsBSplineInTheCurvesDirection) {
   // Analytic curves have no B-spline definition of their own.
   HeldCurve line(lineScaled(1.0));
   EXPECT_FALSE(line->getBSpline().isDefined());
+}
+
+// The quarter of the unit circle about the z axis in z = 0, C(t) = (cos(t pi/2), sin(t pi/2), 0)
+// for t in [0, 1], whose stored approximation is the polyline through nine points of the arc: it
+// sags up to 1 - cos(pi/32) (about 0.0048) between them, within its fit tolerance of 0.01. The
+// data knows the true curve as a curve on the unit cylinder (u along z, v round it) or as the
+// cylinder's intersection with the plane z = 0; as an exact kind it does not know it.
+enum class ArcKind { Exact, OnCylinder, CylinderAndPlane };
+const int kArcPoints = 9;
+CURVE* quarterArc(ArcKind kind) {
+  VELposition pts[kArcPoints];
+  double knots[kArcPoints + 2];
+  knots[0] = 0.0;
+  for (int i = 0; i < kArcPoints; ++i) {
+    const double t = static_cast<double>(i) / (kArcPoints - 1);
+    pts[i] = VELposition(std::cos(t * kPi / 2), std::sin(t * kPi / 2), 0);
+    knots[i + 1] = t;
+  }
+  knots[kArcPoints + 1] = 1.0;
+  bs3_curve polyline = bs3_curve_from_ctrlpts(1, 0, 0, 0, kArcPoints, pts, nullptr, 1e-10, kArcPoints + 2, knots, 1e-10);
+  const cone cylinder;
+  const plane ground(VELposition(0, 0, 0), VELunit_vector(0, 0, 1));
+  switch (kind) {
+    case ArcKind::Exact:
+      return new INTCURVE(intcurve(polyline, 0.01));
+    case ArcKind::OnCylinder:
+      return new INTCURVE(intcurve(polyline, 0.01, &cylinder, nullptr,
+                                   bs2_curve_make_line(VELpar_pos(0, 0), VELpar_pos(0, kPi / 2), 0.0, 1.0)));
+    case ArcKind::CylinderAndPlane:
+      return new INTCURVE(intcurve(polyline, 0.01, &cylinder, &ground));
+  }
+  return nullptr;
+}
+
+// Largest distance of the kernel B-spline from the unit circle in z = 0, sampled finely.
+double offTheUnitCircle(bs3_curve b) {
+  double worst = 0.0;
+  for (int i = 0; i <= 400; ++i) {
+    const VELposition p = bs3_curve_position(i / 400.0, b);
+    worst = std::max(worst, std::fabs(std::hypot(p.x(), p.y()) - 1.0) + std::fabs(p.z()));
+  }
+  return worst;
+}
+
+class CurveTagRefit : public CurveTagTest {
+protected:
+  void SetUp() override {
+    CurveTagTest::SetUp();
+    Tv_OptionDoc::Reset();
+  }
+  void TearDown() override {
+    Tv_OptionDoc::Reset();
+    CurveTagTest::TearDown();
+  }
+};
+
+TEST_F(CurveTagRefit, BSplineIsRefittedOnlyWhenTheOptionIsFinerThanTheFit) {
+  struct RefitCase {
+    const char* name;
+    ArcKind kind;
+    bool reversed;
+    double option;  // < -1: no option object
+    bool refitted;
+  };
+  const RefitCase cases[] = {
+      {"OptionFinerThanTheFit", ArcKind::OnCylinder, false, 0.001, true},
+      {"OptionFinerOnAReversedCurve", ArcKind::OnCylinder, true, 0.001, true},
+      {"OptionFinerOnAnIntersection", ArcKind::CylinderAndPlane, false, 0.001, true},
+      {"OptionCoarserThanTheFit", ArcKind::OnCylinder, false, 0.1, false},
+      {"OptionEqualToTheFit", ArcKind::OnCylinder, false, 0.01, false},
+      {"NoOption", ArcKind::OnCylinder, false, -2.0, false},
+      {"OptionOfMinusOne", ArcKind::OnCylinder, false, -1.0, false},
+      // Asked all the same, the kernel has no true curve to refit against.
+      {"ExactKindWithTheOptionFiner", ArcKind::Exact, false, 0.001, false},
+  };
+  for (const RefitCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Tv_OptionDoc::Reset();
+    if (c.option >= -1.0) {
+      ASSERT_TRUE(Tv_OptionDoc::Set("_fitTolForSplineApprox", QIROValue(c.option)));
+    }
+    HeldCurve arc(quarterArc(c.kind));
+    if (c.reversed) arc->negate();
+    const intcurve& ic = static_cast<const intcurve&>(arc.entity()->equation());
+    ASSERT_GT(offTheUnitCircle(ic.cur()), 0.004) << "the stored approximation is coarse";
+
+    const QIROBSplineDef3D def = arc->getBSpline();
+    ASSERT_TRUE(def.isDefined());
+    const QIROPolygonWeight3D& polygon = def.getPolygon();
+    ASSERT_GT(polygon.size(), 1);
+    // The definition runs the way the curve does.
+    const QIROPoint3D first = c.reversed ? QIROPoint3D(0, 1, 0) : QIROPoint3D(1, 0, 0);
+    const QIROPoint3D last = c.reversed ? QIROPoint3D(1, 0, 0) : QIROPoint3D(0, 1, 0);
+    expectPoint(polygon[0].GetCoords(), first[0], first[1], first[2], 1e-9);
+    expectPoint(polygon[polygon.size() - 1].GetCoords(), last[0], last[1], last[2], 1e-9);
+    if (c.refitted) {
+      // The curve now carries the finer B-spline, and the definition is that one.
+      EXPECT_LE(ic.fitol(), 0.001);
+      EXPECT_LE(offTheUnitCircle(ic.cur()), 0.001);
+      EXPECT_NE(polygon.size(), kArcPoints);
+      EXPECT_EQ(polygon.size(), bs3_curve_num_ctrlpts(ic.cur()));
+      EXPECT_EQ(def.degree(), bs3_curve_degree(ic.cur()));
+    } else {
+      EXPECT_DOUBLE_EQ(ic.fitol(), 0.01);
+      EXPECT_EQ(def.degree(), 1);
+      ASSERT_EQ(polygon.size(), kArcPoints);
+      for (int i = 0; i < kArcPoints; ++i) {
+        const double t = static_cast<double>(i) / (kArcPoints - 1);
+        expectPoint(polygon[i].GetCoords(), std::cos(t * kPi / 2), std::sin(t * kPi / 2), 0);
+      }
+    }
+  }
+}
+
+// A curve that cannot give more than two derivatives: the kernel raises an error for them. Like
+// any long kernel computation it also checks for an interruption.
+const int kNoHighDerivatives = veltorv::error_number(veltorv::KernelError::Unexpected);
+class TwiceDifferentiableEllipse : public ellipse {
+public:
+  TwiceDifferentiableEllipse() : ellipse(VELposition(0, 0, 0), VELunit_vector(0, 0, 1), VELvector(1, 0, 0)) {}
+  curve* copy_curve() const override { return new TwiceDifferentiableEllipse(*this); }
+  int evaluate(double t, VELposition& pos, VELvector* derivs, int nd, evaluate_curve_side side) const override {
+    TORVExceptionCheck("evaluate");
+    if (nd > 2) sys_error(kNoHighDerivatives);
+    return ellipse::evaluate(t, pos, derivs, nd, side);
+  }
+};
+// A curve entity over any equation.
+class AnyCURVE : public CURVE {
+public:
+  explicit AnyCURVE(curve* equation) : CURVE(equation) {}
+};
+
+TEST_F(CurveTagTest, KernelErrorsOfHigherDerivativesReachTheCaller) {
+  HeldCurve c(new AnyCURVE(new TwiceDifferentiableEllipse()));
+  const double t = 0.5;
+  // Up to two derivatives the curve answers.
+  QIROCurveDerivatives3D two(3);
+  expectPoint(c->eval(t, &two), std::cos(t), std::sin(t), 0);
+  expectPoint(two[2], -std::cos(t), -std::sin(t), 0);
+
+  struct RaiseCase {
+    const char* name;
+    bool interrupted;
+    int error;
+  };
+  const RaiseCase cases[] = {
+      {"KernelError", false, kNoHighDerivatives},
+      {"Interruption", true, veltorv::error_number(veltorv::KernelError::Interrupt)},
+  };
+  for (const RaiseCase& rc : cases) {
+    SCOPED_TRACE(rc.name);
+    QIROCurveDerivatives3D three(4);
+    three[0] = QIROPoint3D(7, 7, 7);
+    if (rc.interrupted) torv_request_interrupt();
+    int raised = 0;
+    try {
+      c->eval(t, &three);
+    } catch (const torv_exception& e) {
+      raised = e.error_number();
+    }
+    torv_clear_interrupt();
+    EXPECT_EQ(raised, rc.error);
+    expectPoint(three[0], 7, 7, 7);
+  }
+  // Inside a caller's API block the error fails the block.
+  QIROCurveDerivatives3D three(4);
+  API_BEGIN
+    c->eval(t, &three);
+  API_END
+  EXPECT_EQ(result.error_number(), kNoHighDerivatives);
 }
 
 }  // namespace

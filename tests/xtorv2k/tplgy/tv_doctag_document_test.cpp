@@ -1,5 +1,8 @@
 // The document tag as the kernel-side document of a translation: the kernel state it saves and
 // restores, what it owns and releases, how layers merge, and the option set-up of translations.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <map>
 #include <string>
 #include <type_traits>
@@ -23,7 +26,15 @@
 #include "support/kernel/TopologyBuilder.h"
 #include "tplgy/tv_bodytag.h"
 #include "tplgy/tv_doctag.h"
+#include "util/tv_attdwtl.h"
 #include "veltorv/APOINT.h"
+#include "veltorv/ATTRIB.h"
+#include "veltorv/ATTRIB_GEN_INTEGER.h"
+#include "veltorv/ATTRIB_GEN_NAME.h"
+#include "veltorv/ATTRIB_GEN_STRING.h"
+#include "veltorv/LUMP.h"
+#include "veltorv/SHELL.h"
+#include "veltorv/api_named_attrib.h"
 #include "veltorv/BODY.h"
 #include "veltorv/EDGE.h"
 #include "veltorv/FACE.h"
@@ -42,7 +53,14 @@
 #include "veltorv/VERTEX.h"
 #include "veltorv/WCS.h"
 #include "veltorv/option_header.h"
+#include "util/tv_assemdeletemgr.h"
 #include "util/tv_assembly.h"
+#include "util/tv_formation.h"
+#include "util/tv_part.h"
+#include "veltorv/EE_LIST.h"
+#include "veltorv/TRANSFORM.h"
+#include "veltorv/VELtransf.h"
+#include "veltorv/api_transf.h"
 #include "util/tv_bodyprocessor.h"
 #include "xtorv2k/tplgy/tplgy_test_kit.h"
 #include "xtorv2k/util/tv_bodyprocessor_test_kit.h"
@@ -196,6 +214,161 @@ TEST_F(DocumentTagLists, EmptyDeletesTheBodiesInTheKernel) {
   doc.empty();
   EXPECT_EQ(live_entity_count("body"), before);
   EXPECT_EQ(doc.GetNumberOfEntities(), 0);
+}
+
+// A tree: the root assembly has a part on its own body and places a sub-assembly twice, whose
+// part holds a second body. All but the bodies are the tree's own entities.
+struct AssemblyTree {
+  TV_ASSEMBLY* root;
+  BODY* rootBody;
+  BODY* subBody;
+};
+AssemblyTree makeAssemblyTree() {
+  AssemblyTree tree{};
+  tree.rootBody = makeUnitBlock();
+  tree.subBody = makeSquareSheet();
+  auto* sub = new TV_ASSEMBLY(new EE_LIST(1), nullptr, translate_transf(VELvector(0, 0, 5)));
+  sub->appendPart(new TV_PART(tree.subBody, VELtransf()));
+  tree.root = new TV_ASSEMBLY(new EE_LIST(1), new EE_LIST(1), VELtransf());
+  tree.root->appendPart(new TV_PART(tree.rootBody, translate_transf(VELvector(1, 0, 0))));
+  tree.root->appendFormation(new TV_FORMATION(sub, VELtransf()));
+  tree.root->appendFormation(new TV_FORMATION(sub, translate_transf(VELvector(0, 9, 0))));
+  return tree;
+}
+
+TEST_F(DocumentTagLists, EmptyReleasesBodiesAndWholeAssemblyTreesWhileClearReleasesNeither) {
+  for (bool emptied : {true, false}) {
+    SCOPED_TRACE(emptied ? "empty" : "Clear");
+    const int before = live_entity_count();
+    const std::vector<const char*> kinds = {"body", "tv_assembly", "tv_part", "tv_formation", "transform"};
+    std::vector<int> kindsBefore;
+    for (const char* kind : kinds) kindsBefore.push_back(live_entity_count(kind));
+    const AssemblyTree tree = makeAssemblyTree();
+    BODY* loose = makeLineWire();
+    const int beforeAcorn = live_entity_count();
+    BODY* replaced = makeAcorn();
+    const int acornEntities = live_entity_count() - beforeAcorn;
+    const int built = live_entity_count();
+    ASSERT_GT(built, before + 10);
+    {
+      Tv_DocumentTag doc(nullptr);
+      doc.AddBody(loose);
+      doc.appendAssembly(tag<Tv_AssemblyTag>(tree.root));
+      doc.GetReplacedBodies().add(replaced);
+      if (emptied) {
+        doc.empty();
+        EXPECT_EQ(doc.GetNumberOfEntities(), 0);
+        EXPECT_EQ(doc.GetAssemblies().size(), 0);
+        // The replaced bodies wait for Clear, which the destructor runs.
+        EXPECT_TRUE(is_live_entity(replaced));
+      } else {
+        doc.Clear();
+        EXPECT_FALSE(is_live_entity(replaced));
+        EXPECT_EQ(doc.GetNumberOfSolids(), 0);
+        EXPECT_EQ(live_entity_count(), built - acornEntities) << "only the replaced body went";
+      }
+    }
+    if (emptied) {
+      EXPECT_EQ(live_entity_count(), before) << "every entity of the tree, the bodies and the replaced body";
+      for (size_t k = 0; k < kinds.size(); ++k) EXPECT_EQ(live_entity_count(kinds[k]), kindsBefore[k]) << kinds[k];
+    } else {
+      for (ENTITY* kept : std::vector<ENTITY*>{tree.root, tree.rootBody, tree.subBody, loose}) {
+        EXPECT_TRUE(is_live_entity(kept));
+      }
+      EXPECT_FALSE(is_live_entity(replaced));
+      {
+        Tv_AssemDeleteMgr manager(tree.root);
+        manager.loseAssem();
+      }
+      api_del_entity(loose);
+      EXPECT_EQ(live_entity_count(), before);
+    }
+  }
+}
+
+TEST_F(DocumentTagLists, EmptyReleasesABodyListedAsSolidAndHeldByAPartOnce) {
+  const int before = live_entity_count();
+  const AssemblyTree tree = makeAssemblyTree();
+  {
+    Tv_DocumentTag doc(nullptr);
+    doc.AddBody(tree.rootBody);
+    doc.appendAssembly(tag<Tv_AssemblyTag>(tree.root));
+    doc.empty();
+  }
+  // A second deletion of the shared body would show under the sanitizers.
+  EXPECT_EQ(live_entity_count(), before);
+}
+
+std::vector<VELposition> vertexPositions(BODY* body) {
+  ENTITY_LIST vertices;
+  api_get_vertices(body, vertices);
+  std::vector<VELposition> out;
+  for (ENTITY* v : entries(vertices)) out.push_back(static_cast<VERTEX*>(v)->position());
+  return out;
+}
+
+TEST_F(DocumentTagLists, FixEntityTransformFoldsEachBodysPlacementIntoItsGeometry) {
+  struct FoldCase {
+    const char* name;
+    VELtransf transform;
+    bool placed;
+    VELposition low, high;  // the folded block's corners, worked out by hand
+  };
+  const double halfPi = 2.0 * std::atan(1.0);
+  const FoldCase cases[] = {
+      {"Translated", translate_transf(VELvector(1, 2, 3)), true, VELposition(1, 2, 3), VELposition(2, 3, 4)},
+      {"Rotated", rotate_transf(halfPi, VELvector(0, 0, 1)), true, VELposition(-1, 0, 0), VELposition(0, 1, 1)},
+      {"ScaledThenMoved", scale_transf(2.0) * translate_transf(VELvector(-1, 0, 0)), true, VELposition(-1, 0, 0),
+       VELposition(1, 2, 2)},
+      {"NotPlaced", VELtransf(), false, VELposition(0, 0, 0), VELposition(1, 1, 1)},
+  };
+  std::vector<BODY*> bodies;
+  std::vector<std::vector<VELposition>> expected;
+  Tv_DocumentTag doc(nullptr);
+  BODY* removed = makeUnitBlock();
+  doc.AddBody(removed);
+  doc.RemoveBody(tag<Tv_BodyTag>(removed), false);  // a null entry is passed over
+  for (const FoldCase& c : cases) {
+    BODY* body = makeUnitBlock();
+    if (c.placed) {
+      ASSERT_TRUE(api_apply_transf(body, c.transform).ok());
+    }
+    ASSERT_EQ(body->transform() != nullptr, c.placed) << c.name;
+    // The model positions: the stored ones placed by the transform.
+    std::vector<VELposition> model;
+    for (const VELposition& p : vertexPositions(body)) {
+      model.push_back(c.placed ? p * c.transform : p);
+    }
+    bodies.push_back(body);
+    expected.push_back(model);
+    doc.AddBody(body);
+  }
+  doc.fixEntityTransform();
+  for (size_t i = 0; i < bodies.size(); ++i) {
+    SCOPED_TRACE(cases[i].name);
+    EXPECT_EQ(bodies[i]->transform(), nullptr) << "the transformation is now the identity";
+    const std::vector<VELposition> now = vertexPositions(bodies[i]);
+    ASSERT_EQ(now.size(), expected[i].size());
+    VELposition low = now[0], high = now[0];
+    for (size_t k = 0; k < now.size(); ++k) {
+      EXPECT_LT((now[k] - expected[i][k]).len(), 1e-12) << "vertex " << k;
+      low = VELposition(std::min(low.x(), now[k].x()), std::min(low.y(), now[k].y()), std::min(low.z(), now[k].z()));
+      high = VELposition(std::max(high.x(), now[k].x()), std::max(high.y(), now[k].y()), std::max(high.z(), now[k].z()));
+    }
+    EXPECT_LT((low - cases[i].low).len(), 1e-12);
+    EXPECT_LT((high - cases[i].high).len(), 1e-12);
+    CheckOptions options;
+    EXPECT_EQ(describe(checkBody(bodies[i], options)), "");
+  }
+  // Cellular topology: this kernel builds none, so removing it leaves every body as it was.
+  const long blocks = test_hook_api_block_count();
+  doc.RemoveCellularTopology();
+  EXPECT_EQ(test_hook_api_block_count(), blocks + 1) << "one kernel call for all solids";
+  for (size_t i = 0; i < bodies.size(); ++i) {
+    EXPECT_EQ(vertexPositions(bodies[i]).size(), 8u);
+    api_del_entity(bodies[i]);
+  }
+  api_del_entity(removed);
 }
 
 // ---- layers -------------------------------------------------------------------------------
@@ -458,6 +631,79 @@ TEST_F(DocumentTagLayers, EveryLooseEntityEndsInExactlyOneBodyOrStaysInTheDocume
     EXPECT_EQ(holders(solids, blockFaces[0], api_get_faces), 1);
     EXPECT_EQ(tolerant->coedge(), nullptr) << "a tolerant edge is not of body type";
     EXPECT_EQ(entries(*base.GetNativeEntityList()), expectedNative);
+  }
+}
+
+// Old IGES attributes on the entity: how many, and the value of the named attribute (text or
+// integer as text; "" when there is none).
+int oldIgesCount(ENTITY* e) {
+  int n = 0;
+  for (ATTRIB* a = find_attrib(e, -1, -1, -1, -1); a != nullptr; a = find_next_attrib(a, -1, -1, -1, -1)) {
+    n += is_ATTRIB_DWTL_IGES(a) ? 1 : 0;
+  }
+  return n;
+}
+std::string namedValue(ENTITY* e, const char* name) {
+  ATTRIB_GEN_NAME* found = nullptr;
+  if (!api_find_named_attribute(e, name, found).ok() || found == nullptr) return "";
+  if (is_ATTRIB_GEN_STRING(found)) return static_cast<ATTRIB_GEN_STRING*>(found)->value();
+  if (is_ATTRIB_GEN_INTEGER(found)) return std::to_string(static_cast<ATTRIB_GEN_INTEGER*>(found)->value());
+  return "?";
+}
+
+// Every road by which a body enters the document converts its old IGES attributes when the option
+// is on: a body of the sorted document, a body made around a loose face or a free vertex, an
+// appended solid. A list appended as it stands is not converted.
+TEST_F(DocumentTagLayers, BodiesEnteringTheDocumentHaveTheirOldIgesAttributesConverted) {
+  for (bool convert : {false, true}) {
+    SCOPED_TRACE(convert ? "option on" : "option off");
+    Tv_OptionDoc::Reset();
+    Tv_OptionDoc::Set("_exportFreePoints", QIROValue(true));
+    if (convert) Tv_OptionDoc::Set("TransferOldIgesHuskAsAttribs", QIROValue(true));
+    BODY* sorted = own(makeUnitBlock());
+    FACE* sortedFace = sorted->lump()->shell()->face();
+    new ATTRIB_DWTL_IGES_DE_ENTRY(sortedFace, 11);
+    FACE* loose = own(looseSquare());
+    std::strcpy((new ATTRIB_DWTL_IGES_LABEL(loose))->label, "LOOSE");
+    VERTEX* point = own(TopologyBuilder::vertex(VELposition(4, 4, 4)));
+    (new ATTRIB_DWTL_IGES_LAYER(point))->set_single_layer(8);
+    BODY* appended = own(makeUnitBlock());
+    (new ATTRIB_DWTL_IGES_LAYER(appended))->set_single_layer(3);
+    BODY* listed = own(makeUnitBlock());
+    new ATTRIB_DWTL_IGES_DE_ENTRY(listed, 12);
+
+    ENTITY_LIST native;
+    for (ENTITY* e : std::vector<ENTITY*>{sorted, loose, point}) native.add(e);
+    QIROTorvDocument base("TORV", &native);
+    Tv_DocumentTag doc(&base);
+    EXPECT_EQ(doc.GetBRepEntities(), 0);
+    ASSERT_EQ(doc.GetNumberOfSolids(), 3);
+    for (int i = 1; i < 3; ++i) own(static_cast<BODY*>(doc.GetSolidAt(i)));
+    EXPECT_TRUE(doc.appendSolid(tag<Tv_BodyTag>(appended), true));
+    ENTITY_LIST asTheyStand;
+    asTheyStand.add(listed);
+    doc.appendSolids(asTheyStand);
+    ASSERT_EQ(doc.GetNumberOfSolids(), 5);
+
+    struct Expect {
+      const char* what;
+      ENTITY* holder;
+      const char* name;
+      const char* value;
+      bool converted;
+    };
+    const Expect expects[] = {
+        {"sorted body", sortedFace, "ATTRIB_XTORV_ID", "DE:11", convert},
+        {"loose face", loose, "ATTRIB_XTORV_NAME", "LOOSE", convert},
+        {"free vertex", point, "ATTRIB_XTORV_LAYER", "8", convert},
+        {"appended solid", appended, "ATTRIB_XTORV_LAYER", "3", convert},
+        {"appended list", listed, "ATTRIB_XTORV_ID", "DE:12", false},
+    };
+    for (const Expect& e : expects) {
+      SCOPED_TRACE(e.what);
+      EXPECT_EQ(oldIgesCount(e.holder), e.converted ? 0 : 1);
+      EXPECT_EQ(namedValue(e.holder, e.name), e.converted ? e.value : "");
+    }
   }
 }
 

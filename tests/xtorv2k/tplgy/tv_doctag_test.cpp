@@ -1,5 +1,7 @@
 // The document tag's process-wide topology caches: what a record holds, that tags answer from it
 // first, and how the maps own their records.
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "support/kernel/BodyFixtures.h"
@@ -16,6 +18,7 @@
 #include "veltorv/LUMP.h"
 #include "veltorv/SHELL.h"
 #include "veltorv/VERTEX.h"
+#include "veltorv/ENTITY_LIST.h"
 #include "veltorv/api_entity.h"
 #include "xtorv2k/tplgy/tplgy_test_kit.h"
 
@@ -181,6 +184,79 @@ TEST_F(DocumentTagCache, MapsReplaceAndEmptyTheirRecords) {
   EXPECT_EQ(Tv_DocumentTag::bodyCacheMap.lookup(body), nullptr);
   for (BODY* b : bodies) api_del_entity(b);
   api_del_entity(kernelBody);
+}
+
+TEST_F(DocumentTagCache, DocumentFillCachesEverySolidOnceAndSkipsWhatIsNoBody) {
+  BODY* block = makeUnitBlock();
+  BODY* twoLumps = makeTwoLumpBlocks();
+  BODY* wire = makeTriangleWire();
+  BODY* acorn = makeAcorn();
+  BODY* removed = makeLineWire();
+  VERTEX* freeVertex = entity<EDGE>(tag<Tv_BodyTag>(acorn)->getWireEdgeAt(0))->start();
+  {
+    Tv_DocumentTag doc(nullptr);
+    ENTITY_LIST solids;
+    // A removed entry stays as null; a free vertex may be left among the solids by the import
+    // post-processing.
+    for (ENTITY* e : std::vector<ENTITY*>{block, removed, twoLumps, freeVertex, wire, acorn}) solids.add(e);
+    doc.appendSolids(solids);
+    doc.RemoveBody(tag<Tv_BodyTag>(removed), false);
+    doc.FillCache();
+
+    struct Case {
+      const char* name;
+      BODY* body;
+      int faces, lumps, edges, wireEdges, dots;
+    };
+    const Case cases[] = {
+        {"UnitBlock", block, 6, 1, 12, 0, 0},
+        {"TwoLumpBlocks", twoLumps, 12, 2, 24, 0, 0},
+        {"TriangleWire", wire, 0, 0, 0, 3, 0},
+        {"Acorn", acorn, 0, 0, 0, 0, 1},
+    };
+    std::vector<const QIROTVBodyCache*> firstRecords;
+    int shells = 0;
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      const QIROTVBodyCache* record = Tv_DocumentTag::bodyCacheMap.lookup(tag<Tv_BodyTag>(c.body));
+      ASSERT_NE(record, nullptr);
+      firstRecords.push_back(record);
+      EXPECT_EQ(record->getNumberOfFaces(), c.faces);
+      EXPECT_EQ(record->getNumberOfLumps(), c.lumps);
+      EXPECT_EQ(record->getNumberOfEdges(), c.edges);
+      EXPECT_EQ(record->getNumberOfWireEdges(), c.wireEdges);
+      EXPECT_EQ(record->getNumberOfDotVertices(), c.dots);
+      for (LUMP* l = c.body->lump(); l != nullptr; l = l->next()) {
+        for (SHELL* sh = l->shell(); sh != nullptr; sh = sh->next()) {
+          if (sh->face() == nullptr) continue;
+          const QIROTVShellCache* shellRecord = Tv_DocumentTag::shellCacheMap.lookup(tag<Tv_ShellTag>(sh));
+          ASSERT_NE(shellRecord, nullptr);
+          EXPECT_EQ(shellRecord->getNumberOfFaces(), 6);
+          ++shells;
+        }
+      }
+    }
+    EXPECT_EQ(shells, 3);
+    EXPECT_EQ(Tv_DocumentTag::bodyCacheMap.count(), 4);
+    EXPECT_EQ(Tv_DocumentTag::shellCacheMap.count(), 3);
+    EXPECT_EQ(Tv_DocumentTag::bodyCacheMap.lookup(tag<Tv_BodyTag>(removed)), nullptr);
+    EXPECT_EQ(Tv_DocumentTag::bodyCacheMap.lookup(tag<Tv_BodyTag>(freeVertex)), nullptr);
+
+    // The block loses its lump's link to its shell; a second fill keeps every first record.
+    LUMP* lump = block->lump();
+    SHELL* shell = lump->shell();
+    lump->set_shell(nullptr);
+    doc.FillCache();
+    lump->set_shell(shell);
+    for (size_t i = 0; i < firstRecords.size(); ++i) {
+      EXPECT_EQ(Tv_DocumentTag::bodyCacheMap.lookup(tag<Tv_BodyTag>(cases[i].body)), firstRecords[i]) << cases[i].name;
+    }
+    EXPECT_EQ(firstRecords[0]->getNumberOfLumps(), 1);
+    EXPECT_EQ(Tv_DocumentTag::bodyCacheMap.count(), 4);
+    EXPECT_EQ(Tv_DocumentTag::shellCacheMap.count(), 3);
+  }
+  EXPECT_EQ(Tv_DocumentTag::bodyCacheMap.count(), 0) << "the document's end emptied the caches";
+  for (BODY* b : {block, twoLumps, wire, acorn, removed}) api_del_entity(b);
 }
 
 TEST_F(DocumentTagCache, NullBodyIsNotCached) {

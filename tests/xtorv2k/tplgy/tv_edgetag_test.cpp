@@ -28,10 +28,14 @@
 #include "veltorv/LUMP.h"
 #include "veltorv/SHELL.h"
 #include "veltorv/STRAIGHT.h"
+#include "veltorv/TEDGE.h"
 #include "veltorv/VELtolerance.h"
 #include "veltorv/VERTEX.h"
 #include "veltorv/WIRE.h"
 #include "veltorv/api_entity.h"
+#include "veltorv/api_tedge.h"
+#include "veltorv/api_topology.h"
+#include "veltorv/ENTITY_LIST.h"
 #include "veltorv/api_test_hooks.h"
 #include "veltorv/degenerate_curve.h"
 #include "veltorv/ellipse.h"
@@ -214,6 +218,123 @@ TEST(Tv_EdgeTag, EdgesWithoutOrWithADegenerateCurveGiveNoFrameworkCurve) {
   }
   discard(bare);
   discard(degenerate);
+  EXPECT_EQ(live_entity_count(), liveBefore);
+}
+
+QIROPoint3D pt(const VELposition& q) { return QIROPoint3D(q.x(), q.y(), q.z()); }
+
+void expectAt(const QIROPoint3D& p, const VELposition& q) {
+  EXPECT_NEAR(p[0], q.x(), 1e-9);
+  EXPECT_NEAR(p[1], q.y(), 1e-9);
+  EXPECT_NEAR(p[2], q.z(), 1e-9);
+}
+
+// A tolerant edge is read through its curve: its domain is its stored range, distances and the
+// framework curves follow the curve, also where the vertices lie off it.
+TEST(Tv_EdgeTag, TolerantEdgeIsReadThroughItsCurveWhereverItsVerticesLie) {
+  const int liveBefore = live_entity_count();
+  const double off = 0.01;
+  struct TolerantCase {
+    const char* name;
+    REVBIT sense;
+    double low, high;                 // stored range along the edge
+    VELposition curveStart, curveEnd;  // the curve's points at the edge's ends
+  };
+  const TolerantCase cases[] = {
+      {"Forward", FORWARD, 0.5, 2.0, VELposition(0.5, 0, 0), VELposition(2, 0, 0)},
+      {"Reversed", REVERSED, -1.0, 0.0, VELposition(1, 0, 0), VELposition(0, 0, 0)},
+  };
+  for (const TolerantCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const VELinterval range(c.low, c.high);
+    CURVE* curve = xAxis();
+    // Both vertices sit off the x axis by off in y.
+    VERTEX* start = TopologyBuilder::vertex(c.curveStart + VELvector(0, off, 0));
+    VERTEX* end = TopologyBuilder::vertex(c.curveEnd + VELvector(0, off, 0));
+    EDGE* plain = TopologyBuilder::edge(start, end, curve, c.sense, &range);
+    TEDGE* tolerant = nullptr;
+    ASSERT_TRUE(api_replace_edge_with_tedge(plain, tolerant).ok());
+    ASSERT_NE(tolerant, nullptr);
+    EXPECT_NEAR(tolerant->get_tolerance(), off, 1e-9) << "the kernel sees a tolerant edge";
+    const Tv_EdgeTag* e = tag<Tv_EdgeTag>(tolerant);
+    EXPECT_EQ(e->getCurve(), tag<Tv_CurveTag>(curve));
+    expectDomain(e->getDomain(), Gk_Domain::Bounded, c.low, c.high);
+
+    // Distances are to the curve, not to the vertices.
+    EXPECT_NEAR(e->getDistance(pt(start->position())), off, 1e-12);
+    EXPECT_NEAR(e->getDistance(pt(end->position())), off, 1e-12);
+    EXPECT_NEAR(e->getDistance(QIROPoint3D(0.5, 3, 4)), 5.0, 1e-12);
+
+    const QIROCurve3DHandle wrapped = e->wrappedCurve();
+    const QIROCurve3DHandle plainCurve = e->GetCurve();
+    ASSERT_TRUE(wrapped.IsValid());
+    ASSERT_TRUE(plainCurve.IsValid());
+    // Along the edge: its ends are the curve's points below the vertices.
+    expectAt(wrapped->eval(c.low, nullptr), c.curveStart);
+    expectAt(wrapped->eval(c.high, nullptr), c.curveEnd);
+    // Along the curve: the curve's own parameter.
+    const double curveLow = c.sense == FORWARD ? c.low : -c.high;
+    const double curveHigh = c.sense == FORWARD ? c.high : -c.low;
+    const Tv_BaseCurve* base = dynamic_cast<const Tv_BaseCurve*>(plainCurve->getBase().Get());
+    ASSERT_NE(base, nullptr);
+    expectDomain(base->getDomain(), Gk_Domain::Bounded, curveLow, curveHigh);
+    expectAt(plainCurve->eval(curveLow, nullptr), VELposition(curveLow, 0, 0));
+    expectAt(plainCurve->eval(curveHigh, nullptr), VELposition(curveHigh, 0, 0));
+    discard(tolerant);
+  }
+  EXPECT_EQ(live_entity_count(), liveBefore);
+}
+
+// The edges of solids made tolerant one by one: domain, framework curves and distances stay those
+// of the edge that was replaced (the vertex positions are the oracle of the ends).
+TEST(Tv_EdgeTag, TolerantEdgesOfSolidsKeepTheDomainAndCurveOfTheEdgeTheyReplace) {
+  const int liveBefore = live_entity_count();
+  struct SolidCase {
+    const char* name;
+    BODY* (*make)();
+  };
+  const SolidCase solids[] = {{"UnitBlock", makeUnitBlock}, {"FullCylinder", makeFullCylinder}};
+  for (const SolidCase& solid : solids) {
+    SCOPED_TRACE(solid.name);
+    BODY* body = solid.make();
+    ENTITY_LIST edges;
+    api_get_edges(body, edges);
+    ASSERT_GT(edges.iteration_count(), 0);
+    for (ENTITY* item : entries(edges)) {
+      EDGE* edge = static_cast<EDGE*>(item);
+      const VELinterval range = edge->param_range();
+      const REVBIT sense = edge->sense();
+      CURVE* curve = edge->geometry();
+      ASSERT_NE(curve, nullptr);
+      TEDGE* tolerant = nullptr;
+      ASSERT_TRUE(api_replace_edge_with_tedge(edge, tolerant).ok());
+      const Tv_EdgeTag* e = tag<Tv_EdgeTag>(tolerant);
+      EXPECT_EQ(e->getCurve(), tag<Tv_CurveTag>(curve));
+      expectDomain(e->getDomain(), Gk_Domain::Bounded, range.start_pt(), range.end_pt());
+      const VELposition a = tolerant->start()->position();
+      const VELposition b = tolerant->end()->position();
+      const QIROCurve3DHandle wrapped = e->wrappedCurve();
+      const QIROCurve3DHandle plainCurve = e->GetCurve();
+      ASSERT_TRUE(wrapped.IsValid());
+      ASSERT_TRUE(plainCurve.IsValid());
+      expectAt(wrapped->eval(range.start_pt(), nullptr), a);
+      expectAt(wrapped->eval(range.end_pt(), nullptr), b);
+      const double sign = sense == FORWARD ? 1.0 : -1.0;
+      expectAt(plainCurve->eval(sign * range.start_pt(), nullptr), a);
+      expectAt(plainCurve->eval(sign * range.end_pt(), nullptr), b);
+      // Straight edges and the circles about z alike: moved along z (x for an edge along z) by
+      // 0.5 from its start, a point is 0.5 from the curve.
+      const VELvector tangent = curve->equation().eval_deriv(sign * range.start_pt());
+      const bool alongZ = std::fabs(tangent.z()) > 0.5 * tangent.len();
+      const VELvector away = alongZ ? VELvector(0.5, 0, 0) : VELvector(0, 0, 0.5);
+      EXPECT_NEAR(e->getDistance(pt(a)), 0.0, 1e-9);
+      EXPECT_NEAR(e->getDistance(pt(a + away)), 0.5, 1e-9);
+    }
+    ENTITY_LIST after;
+    api_get_edges(body, after);
+    for (ENTITY* item : entries(after)) EXPECT_TRUE(is_TEDGE(item));
+    api_del_entity(body);
+  }
   EXPECT_EQ(live_entity_count(), liveBefore);
 }
 

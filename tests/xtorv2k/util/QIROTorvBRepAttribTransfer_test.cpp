@@ -26,11 +26,16 @@
 #include "veltorv/ATTRIB_RGB.h"
 #include "veltorv/BODY.h"
 #include "veltorv/EDGE.h"
+#include "veltorv/FACE.h"
+#include "veltorv/LUMP.h"
+#include "veltorv/SHELL.h"
 #include "veltorv/ENTITY_LIST.h"
 #include "veltorv/api_entity.h"
 #include "veltorv/PLANE.h"
 #include "veltorv/VERTEX.h"
 #include "veltorv/api_named_attrib.h"
+#include "veltorv/api_test_hooks.h"
+#include "veltorv/error_system.h"
 #include "veltorv/api_topology.h"
 #include "xkern2k/QIROAttributeExporter.h"
 #include "xkern2k/QIROBRepExporter.h"
@@ -183,6 +188,92 @@ TEST_F(OldIgesAttributes, WalkReachesFacesEdgesAndVerticesAndLeavesOtherIgesClas
   BODY* bare = makeUnitBlock();
   EXPECT_FALSE(QIROTorvBRepAttribTransfer::transferOldIgesHuskLayers(bare, none)) << "no attribute at all";
   api_del_entity(bare);
+}
+
+// A conversion whose write fails keeps its old attribute, so that nothing is lost and a later walk
+// can convert it; the other old attributes of the walk go as usual.
+TEST_F(OldIgesAttributes, FailedWriteKeepsTheOldAttributeForALaterWalk) {
+  struct Case {
+    const char* what;
+    void (*attach)(ENTITY*);
+    const char* failing;  // the kernel function whose blocks fail
+    const char* target;   // named attribute written, or null for the kernel colour
+    const char* value;
+  };
+  const Case cases[] = {
+      {"layer", [](ENTITY* e) { (new ATTRIB_DWTL_IGES_LAYER(e))->set_single_layer(12); },
+       "api_add_generic_named_attribute", "ATTRIB_XTORV_LAYER", "12"},
+      {"label", [](ENTITY* e) { std::strcpy((new ATTRIB_DWTL_IGES_LABEL(e))->label, "HOLE-3"); },
+       "api_add_generic_named_attribute", "ATTRIB_XTORV_NAME", "HOLE-3"},
+      {"DE entry", [](ENTITY* e) { new ATTRIB_DWTL_IGES_DE_ENTRY(e, 47); }, "api_add_generic_named_attribute",
+       "ATTRIB_XTORV_ID", "DE:47"},
+      {"line font", [](ENTITY* e) { (new ATTRIB_DWTL_IGES_LINEFONT(e))->pattern = 4; },
+       "api_add_generic_named_attribute", "ATTRIB_XTORV_LINEFONT", "4"},
+      {"line weight", [](ENTITY* e) { (new ATTRIB_DWTL_IGES_LINEWEIGHT(e))->weight = 2.9; },
+       "api_add_generic_named_attribute", "ATTRIB_XTORV_LINEWEIGHT", "2"},
+      {"colour", [](ENTITY* e) {
+         auto* old = new ATTRIB_DWTL_IGES_COLOR(e);
+         old->rgb[0] = 0.25;
+         old->rgb[1] = 0.5;
+         old->rgb[2] = 1.0;
+       }, "setColor", nullptr, nullptr},
+  };
+  auto hasColour = [](ENTITY* e) {
+    for (ATTRIB* a : attributes(e)) {
+      if (is_ATTRIB_RGB(a)) return true;
+    }
+    return false;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    BODY* body = makeUnitBlock();
+    ENTITY_LIST edges;
+    api_get_edges(body, edges);
+    ENTITY* onFace = body->lump()->shell()->face();
+    ENTITY* onEdge = edges[0];
+    c.attach(onFace);
+    // An old attribute that needs no write goes even while writes fail.
+    (new ATTRIB_DWTL_IGES_LAYER(onEdge))->set_single_layer(-1);
+
+    test_hook_fail_api_function(c.failing, veltorv::error_number(veltorv::ApiError::Failed));
+    EXPECT_TRUE(QIROTorvBRepAttribTransfer::transferOldIgesHuskAttributesRecursively(body));
+    test_hook_clear_failures();
+    EXPECT_EQ(oldCount(onFace), 1) << "kept: its value was not written";
+    EXPECT_EQ(oldCount(onEdge), 0);
+    if (c.target != nullptr) {
+      EXPECT_EQ(firstValue(onFace, c.target), "");
+    } else {
+      EXPECT_FALSE(hasColour(onFace));
+    }
+
+    // Once writes work again, the next walk converts it.
+    EXPECT_TRUE(QIROTorvBRepAttribTransfer::transferOldIgesHuskAttributesRecursively(body));
+    EXPECT_EQ(oldCount(onFace), 0);
+    if (c.target != nullptr) {
+      EXPECT_EQ(firstValue(onFace, c.target), c.value);
+      EXPECT_EQ(named(onFace, c.target).size(), 1u);
+    } else {
+      EXPECT_TRUE(hasColour(onFace));
+    }
+    api_del_entity(body);
+  }
+}
+
+// Per attribute: one whose write fails stays while another of the same walk is converted.
+TEST_F(OldIgesAttributes, OnlyTheAttributeWhoseWriteFailedIsKept) {
+  std::strcpy((new ATTRIB_DWTL_IGES_LABEL(face_))->label, "KEEP");
+  auto* colour = new ATTRIB_DWTL_IGES_COLOR(face_);
+  colour->rgb[0] = colour->rgb[1] = colour->rgb[2] = 0.5;
+  test_hook_fail_api_function("setColor", veltorv::error_number(veltorv::ApiError::Failed));
+  QIROTorvBRepAttribTransfer::transferOldIgesHuskAttributesRecursively(body_);
+  test_hook_clear_failures();
+  EXPECT_EQ(firstValue(face_, "ATTRIB_XTORV_NAME"), "KEEP");
+  ASSERT_EQ(oldCount(face_), 1);
+  for (ATTRIB* a : attributes(face_)) {
+    if (is_ATTRIB_DWTL_IGES(a)) {
+      EXPECT_EQ(a, static_cast<ATTRIB*>(colour));
+    }
+  }
 }
 
 TEST_F(OldIgesAttributes, DocumentConvertsAddedBodiesOnlyWhenAsked) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "qirobase/QIRODynamicArray.h"
 #include "qirobase/QIROString.h"
 #include "qirotorvbase/Tv_AttribTransfer.h"
 #include "support/kernel/BodyFixtures.h"
@@ -18,6 +19,7 @@
 #include "veltorv/VELCOLLECTION.h"
 #include "veltorv/VELGROUP.h"
 #include "veltorv/api_collection.h"
+#include "veltorv/api_named_attrib.h"
 #include "veltorv/api_topology.h"
 #include "veltorv/entity_registry.h"
 #include "veltorv/message_module.h"
@@ -183,6 +185,60 @@ TEST_F(GroupServices, KernelStyleLayerFunctions) {
   Tv_AttribTransfer::setLayerFilterType(filter, 2);
   EXPECT_TRUE(api_is_all_layer_filter(filter, r).ok());
   EXPECT_EQ(r, 0);
+}
+
+// A filter whose type is missing or of another kind reads as no type: the result is 0 and the
+// outcome failed, with the API module's general code.
+TEST_F(GroupServices, AllLayerFilterWithAnUnreadableTypeAnswersZeroAndFails) {
+  struct Case {
+    const char* name;
+    void (*type)(VELGROUP*);
+  };
+  const Case cases[] = {
+      {"NoType", [](VELGROUP*) {}},
+      {"TypeAsText", [](VELGROUP* g) { api_add_generic_named_attribute(g, "QIRO_TORV_LAYER_FILTER_TYPE", "0"); }},
+      {"TypeAsReal", [](VELGROUP* g) { api_add_generic_named_attribute(g, "QIRO_TORV_LAYER_FILTER_TYPE", 0.0); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    VELGROUP* filter = group(Type::QIROTorvGroupLayerFilter);
+    c.type(filter);
+    int type = 5;
+    ASSERT_FALSE(Tv_AttribTransfer::getLayerFilterType(filter, type)) << "the fixture's type must not read";
+    int r = 7;
+    const outcome failed = api_is_all_layer_filter(filter, r);
+    EXPECT_FALSE(failed.ok());
+    EXPECT_EQ(failed.error_number(), veltorv_api_errmod.message_code(0));
+    EXPECT_EQ(r, 0);
+  }
+}
+
+// The name look-up over a list of groups passes over entries that are null or no longer live
+// and finds the first live group of that name, compared exactly.
+TEST_F(GroupServices, GroupByNamePassesOverNullAndDeletedGroups) {
+  VELGROUP* gone = new VELGROUP();
+  Tv_AttribTransfer::setLabel(gone, "PARTS");
+  VELGROUP* first = group(Type::QIROTorvGroupLayer, 1, "PARTS");
+  VELGROUP* second = group(Type::QIROTorvGroupLayer, 2, "PARTS");
+  VELGROUP* other = group(Type::QIROTorvGroupLayer, 3, "BOLTS");
+  QIRODynamicArray<VELGROUP*> groups;
+  for (VELGROUP* g : {gone, static_cast<VELGROUP*>(nullptr), other, first, second}) groups.append(g);
+  ASSERT_TRUE(api_ct_lose_group(gone).ok());
+  ASSERT_FALSE(is_live_entity(gone));
+
+  struct Case {
+    const char* name;
+    VELIResult result;
+    VELGROUP* found;
+  };
+  const Case cases[] = {{"PARTS", 0, first}, {"BOLTS", 0, other}, {"parts", 0x1000001, nullptr},
+                        {"PARTS ", 0x1000001, nullptr}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    VELGROUP* found = second;
+    EXPECT_EQ(findGroupByName(groups, QIROString(c.name), found), c.result);
+    EXPECT_EQ(found, c.found);
+  }
 }
 
 struct Call {
