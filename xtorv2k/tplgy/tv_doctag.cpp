@@ -75,7 +75,8 @@ QIROTVShellCache* recordOf(SHELL* shell) {
 }  // namespace
 
 void Tv_DocumentTag::FillCache(Tv_BodyTag* body) {
-  if (body == nullptr || bodyCacheMap.lookup(body) != nullptr) return;
+  // Only bodies have records: a solid list can also hold free vertices after post-processing.
+  if (!is_BODY(reinterpret_cast<ENTITY*>(body)) || bodyCacheMap.lookup(body) != nullptr) return;
   bodyCacheMap.insert(body, recordOf(asEntity<BODY>(body)));
   for (int i = 0; i < body->getNumberOfLumps(); ++i) {
     for (Tv_ShellTag* shell : body->getLumpAt(i)->getShells()) {

@@ -115,7 +115,8 @@ public:
   static QIROTVShellCacheMap shellCacheMap;
 
   // Caches the body and each shell of its cached lumps that has no record yet. A body that has a
-  // record already is left as it is, and so are its shells. Nothing for a null body.
+  // record already is left as it is, and so are its shells. Nothing for null or an entity that is
+  // not a body.
   static void FillCache(Tv_BodyTag* body);
   // FillCache(body) for every solid, in order; removed (null) entries and entries that are not
   // bodies (free vertices left by the import post-processing) are passed over.

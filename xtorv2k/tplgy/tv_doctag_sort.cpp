@@ -77,11 +77,7 @@ VELIResult Tv_DocumentTag::GetBRepEntities() {
 }
 
 void Tv_DocumentTag::FillCache() {
-  // After the import post-processing the solids may also hold free vertices; only bodies have
-  // records.
-  for (Tv_BodyTag* body : solids_) {
-    if (is_BODY(reinterpret_cast<ENTITY*>(body))) FillCache(body);
-  }
+  for (Tv_BodyTag* body : solids_) FillCache(body);
 }
 
 void Tv_DocumentTag::fixEntityTransform() {
