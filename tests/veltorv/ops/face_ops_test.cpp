@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <string>
@@ -605,6 +606,109 @@ TEST_F(FaceOps, SplitRefusesWhatItDoesNotHandleAndChangesNothing) {
     EXPECT_EQ(modelText(body.get()), text);
   }
   EXPECT_EQ(split(nullptr, 0, 0.0).error_number(), veltorv::error_number(veltorv::ApiError::NullInput));
+}
+
+// --- running out of memory -------------------------------------------------------------------
+
+struct OutOfMemoryCase {
+  const char* name;
+  BODY* (*make)();
+  std::function<ENTITY*(BODY*)> target;
+  std::function<outcome(ENTITY*)> run;
+};
+
+// Fails the first, second, ... allocation of the operation until it gets through: each failure
+// must end in out-of-memory with the body sound and as it was, and the run that gets through
+// must leave what an undisturbed run leaves.
+void expectOutOfMemoryRollsBack(const OutOfMemoryCase& c) {
+  SCOPED_TRACE(c.name);
+  std::string done;
+  {
+    BodyPtr clean(c.make());
+    ASSERT_TRUE(c.run(c.target(clean.get())).ok());
+    done = modelText(clean.get());
+  }
+  int failures = 0;
+  bool through = false;
+  for (int n = 1; n <= 400 && !through; ++n) {
+    SCOPED_TRACE("failing allocation " + std::to_string(n));
+    BodyPtr body(c.make());
+    ENTITY* target = c.target(body.get());
+    const std::string before = modelText(body.get());
+    const int entities = live_entity_count();
+    test_hook_fail_nth_allocation(n);
+    const outcome result = c.run(target);
+    test_hook_clear_failures();
+    if (result.ok()) {
+      through = true;
+      EXPECT_EQ(modelText(body.get()), done);
+    } else {
+      ++failures;
+      EXPECT_EQ(result.error_number(), veltorv::out_of_memory_error());
+      EXPECT_EQ(modelText(body.get()), before);
+      EXPECT_EQ(live_entity_count(), entities);
+    }
+    expectSound(body.get());
+  }
+  EXPECT_TRUE(through);
+  EXPECT_GT(failures, 0) << "the operation allocated nothing";
+}
+
+ENTITY* firstFaceOf(BODY* body) { return firstFace(body); }
+
+ENTITY* fourthEdgeOf(BODY* body) {
+  ENTITY_LIST edges;
+  EXPECT_TRUE(api_get_edges(body, edges).ok());
+  return edges.count() > 3 ? edges[3] : edges[0];
+}
+
+outcome toTolerant(ENTITY* edge) {
+  TEDGE* tedge = nullptr;
+  const outcome result = api_replace_edge_with_tedge(static_cast<EDGE*>(edge), tedge);
+  if (result.ok()) {
+    EXPECT_NE(tedge, nullptr);
+    EXPECT_TRUE(tedge != nullptr && live_entity(tedge) != nullptr && is_TEDGE(tedge));
+  }
+  return result;
+}
+
+std::function<outcome(ENTITY*)> splitting(int direction, double t) {
+  return [direction, t](ENTITY* face) { return split(static_cast<FACE*>(face), direction, t); };
+}
+
+outcome trimming(ENTITY* face) {
+  bool changed = false;
+  API_BEGIN
+    changed = trim_face(static_cast<FACE*>(face), "none");
+  API_END
+  EXPECT_TRUE(!result.ok() || changed);
+  return result;
+}
+
+TEST_F(FaceOps, TolerantEdgeOutOfMemoryRollsBack) {
+  const OutOfMemoryCase cases[] = {
+      {"edge of a block", makeUnitBlock, fourthEdgeOf, toTolerant},
+      {"edge of a wire", makeTriangleWire, fourthEdgeOf, toTolerant},
+  };
+  for (const OutOfMemoryCase& c : cases) expectOutOfMemoryRollsBack(c);
+}
+
+TEST_F(FaceOps, SplitOutOfMemoryRollsBack) {
+  const OutOfMemoryCase cases[] = {
+      {"band cut in two", makeCylinderBand, firstFaceOf, splitting(0, 0.0)},
+      {"seamless band joined away from its vertices", makeSeamlessBand, firstFaceOf, splitting(0, 0.5)},
+      {"solid side face cut through its caps' edges", makeFullCylinder, firstFaceOf, splitting(0, 0.0)},
+      {"whole torus", makeTorus, firstFaceOf, splitting(0, kPi)},
+  };
+  for (const OutOfMemoryCase& c : cases) expectOutOfMemoryRollsBack(c);
+}
+
+TEST_F(FaceOps, TrimOutOfMemoryRollsBack) {
+  const OutOfMemoryCase cases[] = {
+      {"square sheet", makeSquareSheet, firstFaceOf, trimming},
+      {"cylinder band", makeCylinderBand, firstFaceOf, trimming},
+  };
+  for (const OutOfMemoryCase& c : cases) expectOutOfMemoryRollsBack(c);
 }
 
 }  // namespace

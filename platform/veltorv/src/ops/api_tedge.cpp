@@ -19,12 +19,21 @@
 #include "veltorv/attrib_notify.h"
 #include "veltorv/curve.h"
 #include "veltorv/entity_registry.h"
+#include "veltorv/error_system.h"
 #include "veltorv/pcurve.h"
 #include "veltorv/surface.h"
 
 namespace {
 
 [[noreturn]] void fail(veltorv::ApiError code) { sys_error(veltorv::error_number(code)); }
+
+// Kernel allocation gives null when memory runs out; that ends the operation with out-of-memory,
+// and the API block rolls back whatever was done before.
+template <typename T>
+T* allocated(T* p) {
+  if (p == nullptr) sys_error(veltorv::out_of_memory_error());
+  return p;
+}
 
 constexpr int kSamples = 16;
 
@@ -101,11 +110,11 @@ outcome api_replace_edge_with_tedge(EDGE* edge, TEDGE*& tedge) {
       double tolerance = vertexDeviation(edge);
       for (const COEDGE* c : coedges) tolerance = std::max(tolerance, coedgeDeviation(edge, c));
       const VELinterval range = edge->param_range();
-      made = new TEDGE(edge->start(), edge->end(), edge->geometry(), edge->sense(), edge->convexity(),
-                       edge->has_stored_range() ? &range : nullptr, tolerance);
+      made = allocated(new TEDGE(edge->start(), edge->end(), edge->geometry(), edge->sense(), edge->convexity(),
+                                 edge->has_stored_range() ? &range : nullptr, tolerance));
       notify_to_tolerant(edge, made);
       for (COEDGE* c : coedges) {
-        TCOEDGE* replacement = new TCOEDGE(made, c->sense(), nullptr, nullptr);
+        TCOEDGE* replacement = allocated(new TCOEDGE(made, c->sense(), nullptr, nullptr));
         replacement->set_geometry(c->geometry());
         replacement->set_param_range(c->param_range());
         takePlace(c, replacement);

@@ -35,6 +35,14 @@ using veltorv::detail::nearest_branch;
 
 [[noreturn]] void fail(veltorv::ApiError code) { sys_error(veltorv::error_number(code)); }
 
+// Kernel allocation gives null when memory runs out; that ends the operation with out-of-memory,
+// and the API block rolls back whatever was done before.
+template <typename T>
+T* allocated(T* p) {
+  if (p == nullptr) sys_error(veltorv::out_of_memory_error());
+  return p;
+}
+
 // Parameters seen as the cut coordinate (the one held constant along the line) and the running
 // coordinate (the one the line runs in).
 struct Frame {
@@ -130,11 +138,11 @@ VERTEX* splitEdge(EDGE* edge, double e, const VELposition& pos) {
     if (is_TCOEDGE(c)) fail(veltorv::ApiError::NotImplemented);
   }
   const VELinterval range = edge->param_range();
-  VERTEX* vertex = new VERTEX(new APOINT(pos.x(), pos.y(), pos.z()));
+  VERTEX* vertex = allocated(new VERTEX(allocated(new APOINT(pos.x(), pos.y(), pos.z()))));
   VERTEX* oldEnd = edge->end();
   const VELinterval upper(e, range.end_pt());
   const VELinterval lower(range.start_pt(), e);
-  EDGE* rest = new EDGE(vertex, oldEnd, edge->geometry(), edge->sense(), edge->convexity(), &upper);
+  EDGE* rest = allocated(new EDGE(vertex, oldEnd, edge->geometry(), edge->sense(), edge->convexity(), &upper));
   edge->set_end(vertex);
   edge->set_param_range(&lower);
   vertex->add_edge(edge);
@@ -142,7 +150,8 @@ VERTEX* splitEdge(EDGE* edge, double e, const VELposition& pos) {
   for (COEDGE* c : coedges) {
     const bool forward = c->sense() == FORWARD;
     // Along a forward coedge the rest comes after it, along a reversed one before it.
-    COEDGE* piece = forward ? new COEDGE(rest, FORWARD, c, c->next()) : new COEDGE(rest, REVERSED, c->previous(), c);
+    COEDGE* piece =
+        allocated(forward ? new COEDGE(rest, FORWARD, c, c->next()) : new COEDGE(rest, REVERSED, c->previous(), c));
     piece->set_owner(c->owner());
     piece->set_geometry(c->geometry());
   }
@@ -190,7 +199,7 @@ COEDGE* coedgeStartingAt(const Frame& f, LOOP* loop, const VERTEX* vertex, const
 }
 
 PCURVE* straightPcurve(const Frame& f, const VELpar_pos& from, const VELpar_pos& to, const VELinterval& range) {
-  return new PCURVE(pcurve(bs2_curve_make_line(from, to, range.start_pt(), range.end_pt()), 0.0, *f.sf));
+  return allocated(new PCURVE(pcurve(bs2_curve_make_line(from, to, range.start_pt(), range.end_pt()), 0.0, *f.sf)));
 }
 
 // A new edge from a (running coordinate ra) to b (rb) along the line at cut value c, with its
@@ -208,9 +217,10 @@ LineEdge lineEdge(const Frame& f, double c, VERTEX* a, double ra, VERTEX* b, dou
   }
   const bool forward = ra <= rb;
   const VELinterval range = forward ? VELinterval(ra, rb) : VELinterval(-ra, -rb);
-  EDGE* edge = new EDGE(a, b, make_curve(*line), forward ? FORWARD : REVERSED, kEdgeConvexityUnknown, &range);
-  COEDGE* along = new COEDGE(edge, FORWARD, nullptr, nullptr);
-  COEDGE* back = new COEDGE(edge, REVERSED, nullptr, nullptr);
+  CURVE* geometry = allocated(make_curve(*line));
+  EDGE* edge = allocated(new EDGE(a, b, geometry, forward ? FORWARD : REVERSED, kEdgeConvexityUnknown, &range));
+  COEDGE* along = allocated(new COEDGE(edge, FORWARD, nullptr, nullptr));
+  COEDGE* back = allocated(new COEDGE(edge, REVERSED, nullptr, nullptr));
   along->set_geometry(straightPcurve(f, f.uv(ra, cAlong), f.uv(rb, cAlong), range));
   back->set_geometry(straightPcurve(f, f.uv(rb, cBack), f.uv(ra, cBack), VELinterval(-range.end_pt(), -range.start_pt())));
   return {edge, along, back};
@@ -248,7 +258,7 @@ void shiftPcurves(const Frame& f, const std::vector<COEDGE*>& coedges, double sh
     if (pc == nullptr || pc->equation().empty()) continue;
     pcurve moved = pc->equation();
     moved.set_offset(VELpar_vec(moved.offset().du + by.du, moved.offset().dv + by.dv));
-    c->set_geometry(new PCURVE(moved));
+    c->set_geometry(allocated(new PCURVE(moved)));
   }
 }
 
@@ -271,7 +281,7 @@ void makeContinuous(LOOP* loop, const surface& sf) {
       if (du != 0.0 || dv != 0.0) {
         pcurve moved = pc->equation();
         moved.set_offset(VELpar_vec(moved.offset().du + du, moved.offset().dv + dv));
-        c->set_geometry(new PCURVE(moved));
+        c->set_geometry(allocated(new PCURVE(moved)));
         finish = VELpar_pos(finish.u + du, finish.v + dv);
       }
     }
@@ -301,21 +311,22 @@ void splitLoopless(FACE* face, const Frame& f, double t) {
   std::unique_ptr<curve> line(f.line(t));
   if (line == nullptr) fail(veltorv::ApiError::NotImplemented);
   const VELposition at = f.sf->eval_position(f.uv(r0, t));
-  VERTEX* vertex = new VERTEX(new APOINT(at.x(), at.y(), at.z()));
+  VERTEX* vertex = allocated(new VERTEX(allocated(new APOINT(at.x(), at.y(), at.z()))));
   const VELinterval range(r0, r1);
-  EDGE* edge = new EDGE(vertex, vertex, make_curve(*line), FORWARD, kEdgeConvexityUnknown, &range);
+  CURVE* geometry = allocated(make_curve(*line));
+  EDGE* edge = allocated(new EDGE(vertex, vertex, geometry, FORWARD, kEdgeConvexityUnknown, &range));
   // The face lies on the left of its loops: left of the running direction is +cut for (u, v)
   // read as (run, cut) and -cut for (cut, run).
   const double side = (f.cutV ? 1.0 : -1.0) * (veltorv::detail::face_left_of_loops(face, *f.sf) ? 1.0 : -1.0);
   const double cOther = t + side * f.cutPeriod();
-  COEDGE* along = new COEDGE(edge, FORWARD, nullptr, nullptr);
-  COEDGE* back = new COEDGE(edge, REVERSED, nullptr, nullptr);
+  COEDGE* along = allocated(new COEDGE(edge, FORWARD, nullptr, nullptr));
+  COEDGE* back = allocated(new COEDGE(edge, REVERSED, nullptr, nullptr));
   link(along, along);
   link(back, back);
   along->set_geometry(straightPcurve(f, f.uv(r0, t), f.uv(r1, t), range));
   back->set_geometry(straightPcurve(f, f.uv(r1, cOther), f.uv(r0, cOther), VELinterval(-r1, -r0)));
-  LOOP* second = new LOOP(back, nullptr);
-  LOOP* first = new LOOP(along, second);
+  LOOP* second = allocated(new LOOP(back, nullptr));
+  LOOP* first = allocated(new LOOP(along, second));
   face->set_loop(first);
   first->set_face(face);
   second->set_face(face);
@@ -427,8 +438,8 @@ void cutInTwo(FACE* face, const Frame& f, double t, const FaceLoopPath& path) {
   link(cut.along, fromB);
   loop->set_start(fromA);
   cut.back->set_owner(loop);
-  LOOP* other = new LOOP(fromB, nullptr);
-  FACE* piece = new FACE(other, face->next(), face->geometry(), face->sense());
+  LOOP* other = allocated(new LOOP(fromB, nullptr));
+  FACE* piece = allocated(new FACE(other, face->next(), face->geometry(), face->sense()));
   piece->set_shell(face->shell());
   piece->set_sides(face->sides());
   piece->set_cont(face->cont());

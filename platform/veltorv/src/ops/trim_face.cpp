@@ -15,6 +15,14 @@ namespace {
 
 [[noreturn]] void fail(veltorv::ApiError code) { sys_error(veltorv::error_number(code)); }
 
+// Kernel allocation gives null when memory runs out; that ends the operation with out-of-memory,
+// and the API block rolls back whatever was done before.
+template <typename T>
+T* allocated(T* p) {
+  if (p == nullptr) sys_error(veltorv::out_of_memory_error());
+  return p;
+}
+
 // Whether the face's interval covers the surface's in a direction: a whole period, or the whole
 // range of a bounded direction.
 bool covers(const VELinterval& face, const VELinterval& range, double period) {
@@ -39,9 +47,9 @@ bool trim_face(FACE* face, const char* /*how*/) {
   const bool keepU = covers(box.u_range(), range.u_range(), sf.param_period_u()) || box.u_range().length() <= VELresnor;
   const bool keepV = covers(box.v_range(), range.v_range(), sf.param_period_v()) || box.v_range().length() <= VELresnor;
   if (keepU && keepV) return false;
-  std::unique_ptr<surface> limited(sf.copy_surf());
+  std::unique_ptr<surface> limited(allocated(sf.copy_surf()));
   if (!keepU) limited->limit_u(box.u_range());
   if (!keepV) limited->limit_v(box.v_range());
-  face->set_geometry(make_surface(*limited));
+  face->set_geometry(allocated(make_surface(*limited)));
   return true;
 }
