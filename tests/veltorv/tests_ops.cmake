@@ -22,3 +22,7 @@ list(APPEND VELTORV_TEST_SOURCES
 list(APPEND VELTORV_TEST_SOURCES
   ops/face_ops_test.cpp
 )
+# Model boxes of moved faces, kept bound or computed.
+list(APPEND VELTORV_TEST_SOURCES
+  ops/face_box_test.cpp
+)

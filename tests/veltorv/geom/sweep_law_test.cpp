@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "veltorv/VELtransf.h"
 #include "veltorv/constant_law.h"
 #include "veltorv/ellipse.h"
 #include "veltorv/geom/geom_fixtures.h"
@@ -196,6 +197,74 @@ TEST(sweep_spl_sur, HelixTestFindsTheAxisRadiusAndRiseOfAHelicalPath) {
   VELunit_vector axis;
   double radius = 0.0, rise = 0.0;
   EXPECT_THROW(endless.helix(anySpline, root, axis, radius, rise), torv_exception);
+}
+
+// The fixture helix that hands out at most two derivatives, as some curves do.
+class TwoDerivativeHelix : public Helix {
+public:
+  using Helix::Helix;
+  curve* copy_curve() const override { return new TwoDerivativeHelix(*this); }
+  int evaluate(double t, VELposition& pos, VELvector* derivs, int nd,
+               evaluate_curve_side side) const override {
+    return Helix::evaluate(t, pos, derivs, nd < 2 ? nd : 2, side);
+  }
+};
+
+TEST(sweep_spl_sur, HelixOfManyTurnsKeepsItsRadiusAndRise) {
+  // With a step tied to the range, the third derivative's error grew with the turns: by 1000
+  // turns the radius was off by 1e-4 yet still reported as a helix.
+  const spline anySpline;
+  constexpr double kRadius = 2.0, kPitch = 0.5;
+  struct TurnsCase {
+    const char* name;
+    double turns;
+    bool allDerivatives;
+  };
+  const TurnsCase cases[] = {{"OneTurn", 1.0, true},
+                             {"ThousandTurns", 1000.0, true},
+                             {"ThousandTurnsTwoDerivatives", 1000.0, false}};
+  for (const TurnsCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::unique_ptr<curve> path(c.allDerivatives ? new Helix(kRadius, kPitch)
+                                                 : new TwoDerivativeHelix(kRadius, kPitch));
+    path->limit(VELinterval(0.0, 2.0 * kPi * c.turns));
+    const sweep_spl_sur sweep(xProfile(), *path, 1);
+    VELposition root;
+    VELunit_vector axis;
+    double radius = -1.0, rise = 0.0;
+    ASSERT_EQ(sweep.helix(anySpline, root, axis, radius, rise), 1);
+    EXPECT_NEAR(radius, kRadius, 1e-9 * kRadius);
+    EXPECT_NEAR(rise, 2.0 * kPi * kPitch, 1e-9 * 2.0 * kPi * kPitch);
+    EXPECT_NEAR(axis.z(), 1.0, 1e-12);
+  }
+}
+
+TEST(sweep_spl_sur, ConstantRailVectorMovesAsAVectorKeepingItsLength) {
+  struct RailCase {
+    const char* name;
+    VELtransf move;
+    VELvector given, expected;
+  };
+  const RailCase cases[] = {
+      {"Translation", translate_transf(VELvector(1, 0, 0)), VELvector(0, 3, 0), VELvector(0, 3, 0)},
+      {"QuarterTurnAboutZ", rotate_transf(kPi / 2, VELvector(0, 0, 1)), VELvector(0, 3, 0),
+       VELvector(-3, 0, 0)},
+      {"UniformScale", scale_transf(2.0), VELvector(0, 3, 0), VELvector(0, 3, 0)},
+      {"Zero", rotate_transf(1.0, VELvector(0, 0, 1)), VELvector(0, 0, 0), VELvector(0, 0, 0)},
+  };
+  for (const RailCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const law* rail = new constant_law(c.given);
+    sweep_spl_sur sweep(xProfile(), zPath(), 1, rail, nullptr, nullptr);
+    sweep.transform(c.move);
+    ASSERT_NE(sweep.get_rail(), nullptr);
+    double out[3] = {7, 7, 7};
+    ASSERT_TRUE(sweep.get_rail()->evaluate(0.0, out));
+    EXPECT_NEAR(out[0], c.expected.x(), 1e-14);
+    EXPECT_NEAR(out[1], c.expected.y(), 1e-14);
+    EXPECT_NEAR(out[2], c.expected.z(), 1e-14);
+    rail->remove();
+  }
 }
 
 TEST(sum_spl_sur, ProfileAtAPathParameterIsTheFirstCurveMovedAlongTheSecond) {

@@ -16,6 +16,7 @@
 #include "veltorv/PCURVE.h"
 #include "veltorv/SHELL.h"
 #include "veltorv/VELtolerance.h"
+#include "veltorv/api_block.h"
 #include "veltorv/api_entity.h"
 #include "veltorv/api_simplify_pcurve.h"
 #include "veltorv/api_test_hooks.h"
@@ -154,11 +155,30 @@ TEST(ApiSimplifyPcurve, BadInputFailsAndAFailedBlockKeepsTheOldCurve) {
     EXPECT_EQ(api_simplify_pcurve(c.coedge, c.tol).error_number(), veltorv::error_number(c.error));
   }
   EXPECT_EQ(coedge->geometry(), before);
+  // A block failed at its start changes nothing.
   test_hook_fail_nth_api_block(1, veltorv::error_number(veltorv::ApiError::Failed));
   EXPECT_FALSE(api_simplify_pcurve(coedge, VELresabs).ok());
   test_hook_clear_failures();
   EXPECT_EQ(coedge->geometry(), before);
   EXPECT_EQ(live_entity(before), before);
+  // The simplification succeeds inside an outer block that then fails: the segment made and the
+  // old curve let go must both be undone.
+  const int liveBefore = live_entity_count();
+  const PCURVE* inside = nullptr;
+  const outcome outer = [&] {
+    API_BEGIN
+      if (api_simplify_pcurve(coedge, VELresabs).ok()) inside = coedge->geometry();
+      sys_error(veltorv::error_number(veltorv::ApiError::Failed));
+    API_END
+    return result;
+  }();
+  EXPECT_FALSE(outer.ok());
+  ASSERT_NE(inside, nullptr);
+  EXPECT_NE(inside, before);  // the inner call did replace the curve
+  EXPECT_EQ(coedge->geometry(), before);
+  EXPECT_EQ(live_entity(before), before);
+  EXPECT_EQ(bs2_curve_degree(before->equation().cur()), 3);
+  EXPECT_EQ(live_entity_count(), liveBefore);
   api_del_entity(body);
   EXPECT_EQ(live_entity_count(), 0);
 }

@@ -209,7 +209,8 @@ TEST_F(TolerantVertex, ReplacementRefusesBadInputAndChangesNothing) {
     EXPECT_EQ(live_entity_count(), live);
   }
 
-  // A block that fails rolls the replacement back.
+  // A call whose block fails at its start reports the failure and leaves the vertex, its edges
+  // and the output as they were (undoing work done is FailedOuterBlockBringsThePlainVertexBack).
   test_hook_fail_api_function("api_replace_vertex_with_tvertex", veltorv::error_number(veltorv::ApiError::Failed));
   const std::vector<EDGE*> edges = edgesUsing(body, plain);
   TVERTEX* out = nullptr;

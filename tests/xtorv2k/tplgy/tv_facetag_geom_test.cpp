@@ -389,10 +389,49 @@ TEST_F(FaceTagGeom, PeriodicSplittingInEachDirection) {
   }
   }
 
+// Three quarters of the spline band, u in [0, 3 pi / 2] and v in [0, 1]: the middle u of its box,
+// 3 pi / 4, is away from the middle pi of its surface's range.
+BODY* makeThreeQuarterSplineBand() {
+  BodyPtr whole(makeSplineBand());
+  const spline& eq = static_cast<const spline&>(firstFace(whole.get())->geometry()->equation());
+  SPLINE* surface = new SPLINE(eq);
+  const double end = 1.5 * kPi;
+  const VELinterval arc(0.0, end);
+  const VELinterval up(0.0, 1.0);
+  VERTEX* lowStart = TopologyBuilder::vertex(eq.eval_position(VELpar_pos(0, 0)));
+  VERTEX* lowEnd = TopologyBuilder::vertex(eq.eval_position(VELpar_pos(end, 0)));
+  VERTEX* highStart = TopologyBuilder::vertex(eq.eval_position(VELpar_pos(0, 1)));
+  VERTEX* highEnd = TopologyBuilder::vertex(eq.eval_position(VELpar_pos(end, 1)));
+  std::unique_ptr<curve> lowCircle(eq.u_param_line(0.0));
+  std::unique_ptr<curve> highCircle(eq.u_param_line(1.0));
+  std::unique_ptr<curve> startLine(eq.v_param_line(0.0));
+  std::unique_ptr<curve> endLine(eq.v_param_line(end));
+  EDGE* low = TopologyBuilder::edge(lowStart, lowEnd, make_curve(*lowCircle), FORWARD, &arc);
+  EDGE* high = TopologyBuilder::edge(highStart, highEnd, make_curve(*highCircle), FORWARD, &arc);
+  EDGE* first = TopologyBuilder::edge(lowStart, highStart, make_curve(*startLine), FORWARD, &up);
+  EDGE* last = TopologyBuilder::edge(lowEnd, highEnd, make_curve(*endLine), FORWARD, &up);
+  FACE* face = TopologyBuilder::face(surface, FORWARD,
+                                     {{{low, FORWARD, VELpar_pos(0, 0), std::nullopt},
+                                       {last, FORWARD, VELpar_pos(end, 0), std::nullopt},
+                                       {high, REVERSED, VELpar_pos(end, 1), std::nullopt},
+                                       {first, REVERSED, VELpar_pos(0, 1), std::nullopt}}});
+  return TopologyBuilder::body({face}, true);
+}
+
 TEST_F(FaceTagGeom, PeriodicSplittingUsesTheSurfaceRangeWhenTheBoxFails) {
-  // The box's block fails: the whole range [0, 2 pi] stands in, whose middle is the spline
-  // band's middle too, so the band is still cut at u = pi.
-  BodyPtr band(makeSplineBand());
+  // The band of three quarters is cut at its box's middle u = 3 pi / 4 ...
+  const VELposition atBoxMiddle(-std::sqrt(0.5), std::sqrt(0.5), 0.5);
+  const VELposition atRangeMiddle(-1.0, 0.0, 0.5);
+  BodyPtr control(makeThreeQuarterSplineBand());
+  expectSound(control.get());
+  faceTag(control.get())->processForPeriodicity(false);
+  EXPECT_EQ(faceCount(control.get()), 2);
+  EXPECT_TRUE(hasEdgeMiddleAt(control.get(), atBoxMiddle));
+  EXPECT_FALSE(hasEdgeMiddleAt(control.get(), atRangeMiddle));
+
+  // ... but when the box's block fails, the whole range [0, 2 pi] stands in and the cut is at
+  // its middle u = pi.
+  BodyPtr band(makeThreeQuarterSplineBand());
   // The surface tag's analytic test opens no block, so the first block is the box's.
   const long blocks = test_hook_api_block_count();
   ASSERT_FALSE(tag<Tv_SurfaceTag>(firstFace(band.get())->geometry())->isAnalytic());
@@ -401,6 +440,8 @@ TEST_F(FaceTagGeom, PeriodicSplittingUsesTheSurfaceRangeWhenTheBoxFails) {
   faceTag(band.get())->processForPeriodicity(false);
   test_hook_clear_failures();
   EXPECT_EQ(faceCount(band.get()), 2);
+  EXPECT_TRUE(hasEdgeMiddleAt(band.get(), atRangeMiddle));
+  EXPECT_FALSE(hasEdgeMiddleAt(band.get(), atBoxMiddle));
   expectSound(band.get());
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// A law whose value is the same for every parameter: a number, or a vector of two or three
-// components (a rail direction, a scale per axis).
+// A law whose value is the same for every parameter: a number (one component), or a vector of
+// three components (a rail direction, a scale per axis).
 #include "veltorv/VELvector.h"
 #include "veltorv/law.h"
 #include "veltorv/veltorv_export.h"

@@ -16,8 +16,9 @@ VELTORV_EXPORT bool sg_get_face_par_box(FACE* face, VELpar_box& box);
 
 // The model-space box of the face: its kept bound when it has one, otherwise the surface over the
 // face's parameter box (sg_get_face_par_box; exact for cones, which are bounded by their two
-// boundary arcs, the surface kind's own bound otherwise) together with the edges' vertices. The transform,
-// when given, is applied to the computed box (the kept bound is taken as it is, in the face's
-// space). The empty box for a null or dead face, a face without surface or an unbounded one. The
-// face's bound is not changed.
+// boundary arcs, the surface kind's own bound otherwise) together with the edges' vertices. The
+// transform, when given, moves the face first: the computed box is of the moved surface and
+// vertices; a kept bound (in the face's space) gives the box of its eight moved corners, which
+// holds the moved face though it may be looser than a box computed afresh. The empty box for a
+// null or dead face, a face without surface or an unbounded one. The face's bound is not changed.
 VELTORV_EXPORT VELbox get_face_box(FACE* face, const VELtransf* transform = nullptr);

@@ -37,17 +37,46 @@ struct Frame {
   VELvector d1, d2, d3;
 };
 
-// Position and the first three derivatives of c at t; the third by a central difference of the
-// second, which the curve interface does not hand out.
-Frame frameAt(const curve& c, double t, double h) {
-  Frame f;
-  c.eval(t, f.pos, &f.d1, &f.d2);
+// The third derivative as a central difference of the second over a step of h; the step taken
+// is the one the parameters really differ by after rounding.
+VELvector thirdByDifference(const curve& c, double t, double h) {
+  const double above = t + h;
+  const double below = t - h;
   VELposition scratch;
   VELvector d1a, d2a, d1b, d2b;
-  c.eval(t + h, scratch, &d1a, &d2a);
-  c.eval(t - h, scratch, &d1b, &d2b);
-  f.d3 = (d2a - d2b) / (2.0 * h);
-  return f;
+  c.eval(above, scratch, &d1a, &d2a);
+  c.eval(below, scratch, &d1b, &d2b);
+  return (d2a - d2b) / (above - below);
+}
+
+// Position and the first three derivatives of c at t, false when c gives fewer than two or the
+// path does not turn there. Curves hand out the third themselves; for one that stops at the
+// second it is a difference of the second over a small fraction of the local turn, so its error
+// does not grow with the number of turns in the range. The turn rate from the first two
+// derivatives alone misses the torsion, so the step is set again once the torsion is estimated.
+bool frameAt(const curve& c, double t, Frame& f) {
+  VELvector d[3];
+  const int n = c.evaluate(t, f.pos, d, 3);
+  if (n < 2) return false;
+  f.d1 = d[0];
+  f.d2 = d[1];
+  if (n >= 3) {
+    f.d3 = d[2];
+    return true;
+  }
+  constexpr double kTurnFraction = 1e-5;
+  const double speed = f.d1.len();
+  const VELvector b = f.d1 * f.d2;
+  const double bl = b.len();
+  const double bending = bl / (speed * speed);  // tangent's turn per unit parameter
+  if (!(bending > 0.0) || !std::isfinite(bending)) return false;
+  f.d3 = thirdByDifference(c, t, kTurnFraction / bending);
+  const double kappa = bl / (speed * speed * speed);
+  const double tau = (b % f.d3) / (bl * bl);
+  const double turn = speed * std::hypot(kappa, tau);  // the frame's turn per unit parameter
+  if (!(turn > 0.0) || !std::isfinite(turn)) return false;
+  f.d3 = thirdByDifference(c, t, kTurnFraction / turn);
+  return true;
 }
 
 }  // namespace
@@ -104,15 +133,15 @@ int sweep_spl_sur::helix(const spline& /*sur*/, VELposition& axis_root, VELunit_
     sys_error(veltorv::error_number(veltorv::ApiError::BadArgument));
   }
   constexpr int kSamples = 16;
-  // Relative agreement asked of curvature and torsion between samples; the torsion comes from a
-  // difference quotient of the second derivative, good to about 1e-9 of the curvature.
+  // Relative agreement asked of curvature and torsion between samples; the derivatives are
+  // exact, or for a curve that gives only two, the third is good to about 1e-10 of the torsion.
   constexpr double kAgreement = 1e-6;
-  const double h = range.length() * 1e-5;
   double kappa0 = 0.0, tau0 = 0.0;
   Frame first;
   for (int i = 0; i < kSamples; ++i) {
     const double t = range.interpolate((i + 0.5) / kSamples);
-    const Frame f = frameAt(*path_, t, h);
+    Frame f;
+    if (!frameAt(*path_, t, f)) return 0;
     const VELvector b = f.d1 * f.d2;
     const double speed = f.d1.len();
     const double bl = b.len();
@@ -166,11 +195,15 @@ VELpar_box sweep_spl_sur::natural_range() const {
 void sweep_spl_sur::transform(const VELtransf& t) {
   *profile_ *= t;
   *path_ *= t;
-  // A constant rail direction turns with the sweep; laws are shared, so the sweep takes a new one.
+  // A constant rail vector turns with the sweep, as a vector (no translation) and keeping its
+  // length; laws are shared, so the sweep takes a new one.
   double rail[3] = {0.0, 0.0, 0.0};
   if (rail_ != nullptr && rail_->constant() && rail_->dimension() == 3 && rail_->evaluate(0.0, rail)) {
-    const VELunit_vector turned = VELunit_vector(rail[0], rail[1], rail[2]) * t;
-    const law* replacement = new constant_law(VELvector(turned));
+    const VELvector given(rail[0], rail[1], rail[2]);
+    VELvector turned = given * t.affine() * (t.scaling() < 0.0 ? -1.0 : 1.0);
+    const double length = turned.len();
+    if (length > 0.0 && std::isfinite(length)) turned *= given.len() / length;
+    const law* replacement = new constant_law(turned);
     rail_->remove();
     rail_ = replacement;
   }

@@ -77,7 +77,20 @@ bool sg_get_face_par_box(FACE* face, VELpar_box& box) {
 VELbox get_face_box(FACE* face, const VELtransf* transform) {
   const surface* sf = faceSurface(face);
   if (sf == nullptr) return VELbox();
-  if (face->bound() != nullptr) return *face->bound();
+  if (face->bound() != nullptr) {
+    // The kept bound is in the face's space: its eight corners, moved, bound the moved face.
+    const VELbox& kept = *face->bound();
+    if (transform == nullptr || kept.empty()) return kept;
+    const VELposition lo = kept.low();
+    const VELposition hi = kept.high();
+    VELbox moved;
+    for (int corner = 0; corner < 8; ++corner) {
+      const VELposition p((corner & 1) != 0 ? hi.x() : lo.x(), (corner & 2) != 0 ? hi.y() : lo.y(),
+                          (corner & 4) != 0 ? hi.z() : lo.z());
+      moved |= p * *transform;
+    }
+    return finiteBox(moved) ? moved : VELbox();
+  }
   VELpar_box range;
   if (!sg_get_face_par_box(face, range)) return VELbox();
   VELbox box = surfaceBox(*sf, range, transform);
