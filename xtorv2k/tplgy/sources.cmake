@@ -79,3 +79,8 @@ list(APPEND XTORV2K_SOURCES
 list(APPEND XTORV2K_SOURCES
   tplgy/tv_bsplinedef.cpp
 )
+# The cocoon of imported bodies and the document tag's post-processing of an import.
+list(APPEND XTORV2K_SOURCES
+  tplgy/tv_cocoontag.cpp
+  tplgy/tv_doctag_post.cpp
+)

@@ -18,6 +18,8 @@ class QIROOptions;
 class QIROTorvDocument;
 class Tv_AssemblyTag;
 class Tv_BodyTag;
+class Tv_CocoonTag;
+class Tv_CocoonTagHandle;
 class VELCOLLECTION;
 class VELGROUP;
 
@@ -57,6 +59,12 @@ public:
   void ClearBodies(bool removeFromBaseDoc);
   // Bodies replaced during post-processing; Clear deletes them in the kernel.
   ENTITY_LIST& GetReplacedBodies() { return replacedBodies_; }
+
+  // A new, empty cocoon with count 0, for the caller to hold in a handle; the solids are not put
+  // into it.
+  Tv_CocoonTag* createCocoon();
+  // A copy of the cocoon's bodies; the handle given is let go at the end.
+  QIRODynamicArray<Tv_BodyTag*> extractSolids(Tv_CocoonTagHandle cocoon);
 
   // Assemblies and collections.
   bool AddAssembly(void* assembly);
