@@ -177,6 +177,24 @@ TEST(QIROHashMap, RemovalReinsertsTheRestOfTheProbeRun) {
   }
 }
 
+TEST(QIROHashMap, BoolValuesAreReadByReferenceAndSurviveGrowth) {
+  QIROHashMap<int, bool> flags;
+  for (int key = 0; key < 40; ++key) flags.insert(key, key % 3 == 0);
+  ASSERT_GT(flags.capacity(), 17);
+  for (int key = 0; key < 40; ++key) {
+    bool value = key % 3 != 0;
+    ASSERT_TRUE(flags.find(key, value));
+    EXPECT_EQ(value, key % 3 == 0) << key;
+  }
+  flags.insert(4, true);
+  EXPECT_TRUE(flags.get(4));
+  for (int slot = 0; slot < flags.capacity(); ++slot) {
+    if (!flags.isUsed(slot)) continue;
+    const bool& stored = flags.valueAt(slot);
+    EXPECT_EQ(stored, flags.get(flags.keyAt(slot)));
+  }
+}
+
 TEST(QIROHashMap, RemovingAnAbsentKeyChangesNothing) {
   HomeMap map = makeHomeMap();
   map.insert(501, 1);

@@ -56,3 +56,8 @@ list(APPEND XTORV2K_PUBLIC_LINKS xtorv::xkern2k)
 list(APPEND XTORV2K_SOURCES
   util/tv_bodyprocessor.cpp
 )
+# The layer index of the importers, over new role groups.
+list(APPEND XTORV2K_SOURCES
+  util/tv_newgroup.cpp
+  util/QIROTorvLayerIndex.cpp
+)

@@ -30,3 +30,8 @@ list(APPEND XTORV2K_TEST_LINKS xtorv_support_events)
 list(APPEND XTORV2K_TEST_SOURCES
   util/tv_bodyprocessor_test.cpp
 )
+# The layer index, with the table-driven source's attribute exporter as the source of layers.
+list(APPEND XTORV2K_TEST_SOURCES
+  util/QIROTorvLayerIndex_test.cpp
+)
+list(APPEND XTORV2K_TEST_LINKS xtorv_support_framework)

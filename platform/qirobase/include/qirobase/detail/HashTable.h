@@ -3,6 +3,8 @@
 // (walks and results built from them come in that order), so the probe, growth and removal rules
 // below are fixed and must not be "improved".
 #include <cstdint>
+#include <deque>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -25,6 +27,10 @@ public:
   static constexpr float kDefaultLoadFactor = 0.75f;
 
   enum class OnPresent { Replace, Keep };
+
+  // std::vector<bool> packs its elements and hands out proxies, not references, so maps of bool
+  // (a layer group to "attributes complete") keep their values in a deque.
+  using ValueStore = std::conditional_t<std::is_same_v<V, bool>, std::deque<V>, std::vector<V>>;
 
   // A capacity below 1 becomes the default; a load factor outside (0, 1] becomes 0.75, because a
   // larger one would let the table fill up and a probe never end.
@@ -180,10 +186,10 @@ private:
   // rule; the order decides which of two colliding keys gets the home slot.
   void rebuild(int n) {
     std::vector<K> oldKeys = std::move(keys_);
-    std::vector<V> oldValues = std::move(values_);
+    ValueStore oldValues = std::move(values_);
     std::vector<unsigned char> oldUsed = std::move(used_);
     keys_ = std::vector<K>();
-    values_ = std::vector<V>();
+    values_ = ValueStore();
     used_ = std::vector<unsigned char>();
     allocate(n);
     for (std::size_t i = 0; i < oldUsed.size(); ++i) {
@@ -201,7 +207,7 @@ private:
   }
 
   std::vector<K> keys_;
-  std::vector<V> values_;
+  ValueStore values_;
   std::vector<unsigned char> used_;
   HashFunction hash_ = nullptr;
   EqualFunction equal_ = nullptr;
