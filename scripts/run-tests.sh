@@ -7,12 +7,19 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 jobs="$(nproc)"
 for variant in release asan; do
   build="$root/build/$variant"
-  flags=(-DXTORV_WERROR=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo)
-  [ "$variant" = asan ] && flags+=(-DXTORV_SANITIZE=ON -DXTORV_BUILD_BENCH=OFF)
+  # Every option the run depends on is given, so that a build folder configured otherwise before
+  # (scripts/run-sample.sh makes build/release without tests) is set right again.
+  flags=(-DXTORV_WERROR=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo -DXTORV_BUILD_TESTS=ON)
+  if [ "$variant" = asan ]; then
+    flags+=(-DXTORV_SANITIZE=ON -DXTORV_BUILD_BENCH=OFF)
+  else
+    flags+=(-DXTORV_SANITIZE=OFF -DXTORV_BUILD_BENCH=ON)
+  fi
   echo "== $variant build"
   mkdir -p "$build"
   cmake -S "$root" -B "$build" "${flags[@]}" > "$build/configure.log" 2>&1 || { cat "$build/configure.log"; exit 1; }
   cmake --build "$build" -j "$jobs"
   echo "== $variant tests"
-  (cd "$build" && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j "$jobs")
+  # A build that runs no test fails the run.
+  (cd "$build" && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure --no-tests=error -j "$jobs")
 done

@@ -1,5 +1,7 @@
 #include "qirobase/QIROString.h"
 
+#include "qirobase/QIROStringAsciiCharUtil.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -32,5 +34,35 @@ TEST(QIROStringFromUnicodeWChars, EncodesEveryRangeAsUtf8) {
     EXPECT_EQ(QIROStringFromUnicodeWChars(c.text.c_str()).str(), c.utf8);
   }
   EXPECT_TRUE(QIROStringFromUnicodeWChars(nullptr).IsEmpty());
+}
+
+TEST(QIROStringAsciiCharUtil, KeepsWhatTheRangeHoldsAndMarksEverythingElse) {
+  struct AsciiCase {
+    const char* name;
+    std::string utf8;
+    std::string ascii;
+    std::string latin1;
+  };
+  const AsciiCase cases[] = {
+      {"Ascii", "PSET-12 a~", "PSET-12 a~", "PSET-12 a~"},
+      {"Empty", "", "", ""},
+      {"TwoByteLetter", "Gr\xc3\xbc\xc3\x9f" "e", "Gr??e", "Gr\xfc\xdf" "e"},
+      {"LastLatin1", "\xc3\xbf", "?", "\xff"},
+      {"FirstPastLatin1", "\xc4\x80", "?", "?"},
+      {"ThreeBytes", "\xe2\x82\xac" "5", "?5", "?5"},
+      {"FourBytes", "\xf0\x9f\x98\x80", "?", "?"},
+      {"StrayContinuationBytes", "a\x80\xbf" "b", "a??b", "a??b"},
+      {"CutShortAtTheEnd", "a\xe2\x82", "a??", "a??"},
+      {"OverLongSlash", "\xc0\xaf", "??", "??"},
+      {"EncodedSurrogate", "\xed\xa0\x80", "???", "???"},
+      {"PastTheLastCodePoint", "\xf4\x90\x80\x80", "????", "????"},
+  };
+  for (const AsciiCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QIROStringAsciiCharUtil ascii(QIROString(c.utf8), false);
+    EXPECT_EQ(std::string(ascii.c_str()), c.ascii);
+    EXPECT_EQ(ascii.Length(), static_cast<int>(c.ascii.size()));
+    EXPECT_EQ(std::string(QIROStringAsciiCharUtil(QIROString(c.utf8), true)), c.latin1);
+  }
 }
 }  // namespace

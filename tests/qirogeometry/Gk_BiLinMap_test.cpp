@@ -128,9 +128,9 @@ TEST(Gk_BiLinMap, ComposeAgreesWithApplyingOneMapAfterTheOther) {
   for (const Gk_BiLinMap& a : sampleMaps()) {
     for (const Gk_BiLinMap& b : sampleMaps()) {
       Gk_BiLinMap aThenB = a;
-      aThenB.compose(b, false);
+      aThenB.compose(b, true);
       Gk_BiLinMap bThenA = a;
-      bThenA.compose(b, true);
+      bThenA.compose(b, false);
       EXPECT_EQ(aThenB.isCross(), a.isCross() != b.isCross());
       for (const UV& p : kPoints) {
         const UV expectedAB = mapped(b, mapped(a, p));

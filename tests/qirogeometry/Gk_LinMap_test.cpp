@@ -27,9 +27,9 @@ TEST(Gk_LinMap, ComposeOrderFollowsTheFlag) {
   const Gk_LinMap a(2.0, 1.0);
   const Gk_LinMap b(3.0, -1.0);
   Gk_LinMap aThenB = a;
-  aThenB.compose(b, false);
+  aThenB.compose(b, true);
   Gk_LinMap bThenA = a;
-  bThenA.compose(b, true);
+  bThenA.compose(b, false);
   EXPECT_EQ(aThenB.scale(), 6.0);
   EXPECT_EQ(aThenB.offset(), 2.0);
   EXPECT_EQ(bThenA.offset(), -1.0);

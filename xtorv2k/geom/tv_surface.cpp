@@ -149,9 +149,10 @@ void Tv_BaseSurface::apply(const QIROMorph3D&) {
 void Tv_BaseSurface::traverse(Gk_SurfaceCallback3* callback) const {
   if (callback == nullptr || tag_ == nullptr) return;
   const Gk_SurfaceType3::Enum kind = tag_->typeId();
-  // Definitions are in the kernel's parameters: the tag's map comes first, then the callback's.
-  Gk_BiLinMap map = tag_->getMap();
-  map.compose(callback->getMap(), false);
+  // The callback's map leads from the definition's parameters to the traversed surface's; the
+  // tag's map, from the definition's to the kernel's, goes in front of it.
+  Gk_BiLinMap map = callback->getMap();
+  map.compose(tag_->getMap(), false);
   callback->setMap(map);
   const bool right = tag_->IsRightHandedUV();
   // The first progenitor made is kept; one made meanwhile by another thread stays.

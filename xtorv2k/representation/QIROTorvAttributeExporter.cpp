@@ -340,10 +340,19 @@ VELIResult QIROTorvAttributeExporter::GetAlias(const QIROIdentifier& id, QIROIde
   aliases = nullptr;
   ENTITY* entity = entityOf(id);
   if (entity == nullptr) return kBadIdentifier;
-  // Every name attribute of the entity, narrow or wide, in chain order.
+  // The narrow name attributes in chain order; the wide ones count only on an entity that holds
+  // no narrow text attribute of any name.
   std::vector<QIROString> found;
+  bool hasNarrowText = false;
   for (ATTRIB* a = find_attrib(entity); a != nullptr; a = find_next_attrib(a)) {
-    if (!(is_ATTRIB_GEN_STRING(a) || is_ATTRIB_GEN_WSTRING(a))) continue;
+    if (!is_ATTRIB_GEN_STRING(a)) continue;
+    hasNarrowText = true;
+    const ATTRIB_GEN_NAME* named = static_cast<const ATTRIB_GEN_NAME*>(a);
+    QIROString text;
+    if (std::strcmp(named->name(), kAliasesName) == 0 && readNarrow(named, text)) found.push_back(text);
+  }
+  for (ATTRIB* a = hasNarrowText ? nullptr : find_attrib(entity); a != nullptr; a = find_next_attrib(a)) {
+    if (!is_ATTRIB_GEN_WSTRING(a)) continue;
     const ATTRIB_GEN_NAME* named = static_cast<const ATTRIB_GEN_NAME*>(a);
     QIROString text;
     if (std::strcmp(named->name(), kAliasesName) == 0 && readValue(named, text)) found.push_back(text);

@@ -64,7 +64,9 @@ public:
   bool isApproximated() const;
   // Whether (u, v, normal) is a right-handed frame.
   bool IsRightHandedUV() const;
-  // The map from the kernel's (u, v) to the framework's.
+  // The parameter map between the framework's definition (getPlane, getSphere, getCone...) and
+  // the kernel surface: applied to the definition's (u, v) it gives the kernel's (u, v) of the
+  // same point.
   Gk_BiLinMap getMap() const;
   // The degenerate boundary points (apex, collapsed B-spline edges).
   QIRODynamicArray<Gk_SurfacePole> getPoles() const;

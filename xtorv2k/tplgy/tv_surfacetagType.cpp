@@ -159,11 +159,11 @@ Gk_BiLinMap Tv_SurfaceTag::getMap() const {
   }
   if (type == Gk_SurfaceType3::Sphere) {
     const sphere* sp = sphereOf(s);
-    // The framework's sphere turns its first parameter round the pole, the kernel's second: the
-    // map is crossed. The longitude runs the other way exactly when the kernel's frame is
-    // left-handed and the radius negative, or neither.
+    // The framework's ellipsoid turns its first parameter round the pole, the kernel's sphere its
+    // second: the map is crossed. The kernel's longitude runs against the framework's exactly
+    // when the kernel's frame is left-handed and the radius negative, or neither.
     const bool vReversal = sp->left_handed_uv() == (sp->radius() < 0.0);
-    return Gk_BiLinMap(part(vReversal, false), part(false, true));
+    return Gk_BiLinMap(part(false, false), part(vReversal, true));
   }
   return Gk_BiLinMap(Gk_LinMapExt(true), Gk_LinMapExt(false));
 }
@@ -184,13 +184,13 @@ QIRODynamicArray<Gk_SurfacePole> Tv_SurfaceTag::getPoles() const {
   const spline* sp = splineOf(s);
   const bs3_surface bs = sp == nullptr ? nullptr : sp->sur(-1.0);
   if (bs == nullptr) return poles;
-  // The ends of the parameter range: knots degree and count - degree - 1 of the full vectors.
+  // The ends of the parameter range.
   const int du = bs3_surface_degree_u(bs);
   const int dv = bs3_surface_degree_v(bs);
-  const double ulo = bs3_surface_ij_knu(bs, du);
-  const double uhi = bs3_surface_ij_knu(bs, bs3_surface_nku(bs, 0) - du - 1);
-  const double vlo = bs3_surface_ij_knv(bs, dv);
-  const double vhi = bs3_surface_ij_knv(bs, bs3_surface_nkv(bs, 0) - dv - 1);
+  const double ulo = bs3_surface_ij_knu(bs, 0);
+  const double uhi = bs3_surface_ij_knu(bs, bs3_surface_nku(bs, 0) - 2 * du - 1);
+  const double vlo = bs3_surface_ij_knv(bs, 0);
+  const double vhi = bs3_surface_ij_knv(bs, bs3_surface_nkv(bs, 0) - 2 * dv - 1);
   const int lastU = bs3_surface_ncu(bs) - 1;
   const int lastV = bs3_surface_ncv(bs) - 1;
   const int poleU = bs3_surface_poles_u(bs);

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "qirobase/QIROString.h"
+#include "qirobase/QIROStringAsciiCharUtil.h"
 #include "qiroovrel/QIROEndProcessEntityEvent.h"
 #include "qiroovrel/QIROIdentifier.h"
 #include "qirotorvbase/Tv_AttribTransfer.h"
@@ -118,13 +119,14 @@ bool QIROTorvBRepAttribTransfer::transferPlaneUnboundedness(ENTITY* target, cons
   return true;
 }
 
+// Point-set identifiers are stored as ASCII text.
 bool QIROTorvBRepAttribTransfer::SetPSETIndentifier(ENTITY* owner, QIROString& text) {
-  if (text.Length() >= 1) addNamed(owner, "PSET", text.c_str());
+  if (text.Length() >= 1) addNamed(owner, "PSET", QIROStringAsciiCharUtil(text, false).c_str());
   return true;
 }
 
 bool QIROTorvBRepAttribTransfer::SetMDIIndentifier(ENTITY* owner, QIROString& text) {
-  if (text.Length() >= 1) addNamed(owner, "MDI", text.c_str());
+  if (text.Length() >= 1) addNamed(owner, "MDI", QIROStringAsciiCharUtil(text, false).c_str());
   return true;
 }
 

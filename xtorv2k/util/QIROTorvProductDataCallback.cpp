@@ -1,6 +1,7 @@
 #include "util/QIROTorvProductDataCallback.h"
 
 #include "qirobase/QIROString.h"
+#include "qirobase/QIROStringAsciiCharUtil.h"
 
 QIROTorvProductDataCallback QIROTorvProductDataCallback_fct = nullptr;
 
@@ -10,12 +11,17 @@ VELIResult QIROTorvSetProductDataCallback(QIROTorvProductDataCallback callback) 
 }
 
 namespace {
-const char* textOrNull(const QIROString& text) { return text.IsEmpty() ? nullptr : text.c_str(); }
+const char* textOrNull(const QIROStringAsciiCharUtil& text) { return text.IsEmpty() ? nullptr : text.c_str(); }
 }  // namespace
 
+// The callback receives ASCII copies that live until it returns.
 VELIResult QIROTorvProductDataCallbackWrapper(ENTITY_LIST* entities, QIROString& first, QIROString& second,
                                               QIROString& third, bool flag) {
   QIROTorvProductDataCallback callback = QIROTorvProductDataCallback_fct;
-  if (callback != nullptr) callback(entities, textOrNull(first), textOrNull(second), textOrNull(third), flag);
+  if (callback == nullptr) return 0;
+  const QIROStringAsciiCharUtil a(first, false);
+  const QIROStringAsciiCharUtil b(second, false);
+  const QIROStringAsciiCharUtil c(third, false);
+  callback(entities, textOrNull(a), textOrNull(b), textOrNull(c), flag);
   return 0;
 }

@@ -9,5 +9,5 @@ public:
   Tv_Box2(const QIROBox2D& box);  // NOLINT: a conversion by design
   Tv_Box2(const Tv_Box2&) = default;
   Tv_Box2& operator=(const Tv_Box2&) = default;
-  ~Tv_Box2();
+  virtual ~Tv_Box2();
 };

@@ -1,6 +1,6 @@
 #pragma once
 // Tv_Box3: a framework 3D box that converts to and from the kernel's boxes. It adds no data to its
-// base (not even a virtual table, so that a Tv_Box3 is laid out exactly as a QIROBox3D).
+// base; like the connector's point and vector classes it has a virtual destructor of its own.
 #include "qirobase/QIROBox3D.h"
 #include "xtorv2k/xtorv2k_export.h"
 
@@ -14,7 +14,7 @@ public:
   Tv_Box3(const VELbox& box);  // NOLINT
   Tv_Box3(const Tv_Box3&) = default;
   Tv_Box3& operator=(const Tv_Box3&) = default;
-  ~Tv_Box3();
+  virtual ~Tv_Box3();
 
   operator VELbox() const;  // NOLINT
 };

@@ -53,16 +53,16 @@ void Gk_BiLinMap::apply(QIROWeightPoint2D& point) const {
   point = QIROWeightPoint2D(coords, point.GetWeight(), true);
 }
 
-Gk_BiLinMap& Gk_BiLinMap::compose(const Gk_BiLinMap& other, bool otherFirst) {
-  const Gk_BiLinMap inner = otherFirst ? other : *this;
-  const Gk_BiLinMap outer = otherFirst ? *this : other;
+Gk_BiLinMap& Gk_BiLinMap::compose(const Gk_BiLinMap& other, bool thisFirst) {
+  const Gk_BiLinMap inner = thisFirst ? *this : other;
+  const Gk_BiLinMap outer = thisFirst ? other : *this;
   // Part i of the result: outer part i applied to the inner part that produces what it reads.
   Gk_LinMap maps[2];
   int sources[2];
   for (int part = 0; part < 2; ++part) {
     const int innerPart = sourceOf(outer, part);
-    maps[part] = partMap(inner, innerPart);
-    maps[part].compose(partMap(outer, part), false);
+    maps[part] = partMap(outer, part);
+    maps[part].compose(partMap(inner, innerPart), false);
     sources[part] = sourceOf(inner, innerPart);
   }
   first_ = Gk_LinMapExt(maps[0], sources[0] == 0);

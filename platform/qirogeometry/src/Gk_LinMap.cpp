@@ -13,9 +13,9 @@ bool Gk_LinMap::isRegular() const {
 
 double Gk_LinMap::apply(double t) const { return scale_ * t + offset_; }
 
-Gk_LinMap& Gk_LinMap::compose(const Gk_LinMap& other, bool otherFirst) {
-  const Gk_LinMap& inner = otherFirst ? other : *this;
-  const Gk_LinMap& outer = otherFirst ? *this : other;
+Gk_LinMap& Gk_LinMap::compose(const Gk_LinMap& other, bool thisFirst) {
+  const Gk_LinMap& inner = thisFirst ? *this : other;
+  const Gk_LinMap& outer = thisFirst ? other : *this;
   // outer(inner(t)) = outer.a * (inner.a * t + inner.b) + outer.b
   const double scale = outer.scale_ * inner.scale_;
   const double offset = outer.scale_ * inner.offset_ + outer.offset_;

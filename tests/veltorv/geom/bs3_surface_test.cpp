@@ -209,8 +209,11 @@ TEST(bs3_surface_to_array, RoundTripWithFormsPolesAndKnots) {
   EXPECT_EQ(w, nullptr);
   EXPECT_EQ(nku, nu + du + 1);
   EXPECT_EQ(bs3_surface_nku(s.s), nku);
-  EXPECT_EQ(bs3_surface_ij_knu(s.s, nku - 1), ku[nku - 1]);
-  EXPECT_TRUE(std::isnan(bs3_surface_ij_knu(s.s, nku)));
+  // Knots are counted from the start of the parameter range.
+  EXPECT_EQ(bs3_surface_ij_knu(s.s, 0), ku[du]);
+  EXPECT_EQ(bs3_surface_ij_knu(s.s, nku - 2 * du - 1), ku[nku - du - 1]);
+  EXPECT_EQ(bs3_surface_ij_knu(s.s, nku - du - 1), ku[nku - 1]);
+  EXPECT_TRUE(std::isnan(bs3_surface_ij_knu(s.s, nku - du)));
   VELposition corner;
   double weight = 0.0;
   ASSERT_TRUE(bs3_surface_ij_ctrlpt(s.s, nu - 1, 0, corner, weight));

@@ -2,6 +2,7 @@
 // the composed parameter map, the progenitor caches of revolved, offset and swept surfaces and
 // their copies in clones; and the spline net handed out by the surface-limits option.
 #include <cmath>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "qirogeometry/Gk_Plane3Def.h"
 #include "qirogeometry/Gk_SpunSurface3Def.h"
 #include "qirogeometry/Gk_SurfApproxInfoHandle.h"
+#include "qirogeometry/Gk_Surface3.h"
 #include "qirogeometry/Gk_SurfaceCallback3.h"
 #include "qirogeometry/Gk_SweptSurface3Def.h"
 #include "qirogeometry/Gk_Torus3Def.h"
@@ -28,6 +30,7 @@
 #include "veltorv/cone.h"
 #include "xtorv2k/geom/geom_test_kit.h"
 #include "xtorv2k/geom/surface_fixtures.h"
+#include "xtorv2k/tplgy/tv_surfacetag_fixtures.h"
 
 namespace {
 
@@ -140,6 +143,76 @@ TEST_F(SurfaceTraverseTest, TheTagsMapComesFirstThenTheCallbacks) {
       QIROPoint2D got = p;
       cb.getMap().apply(got);
       expectPoint(got, expected, 1e-12);
+    }
+  }
+}
+
+// Keeps the last exact definition it is handed, as a point function of the definition's own
+// parameters written from the framework's formula for its kind.
+class DefinitionCatcher : public Gk_SurfaceCallback3 {
+public:
+  void doCallback(const Gk_Plane3Def& d, bool) override {
+    at = [d](double u, double v) { return d.getOrigin() + d.getUAxis() * u + d.getVAxis() * v; };
+  }
+  void doCallback(const Gk_Ellipsoid3Def& d, bool) override {
+    at = [d](double u, double v) {
+      return d.getCentre() + (d.getAxis1() * std::cos(u) + d.getAxis2() * std::sin(u)) * std::cos(v) +
+             d.getAxis3() * std::sin(v);
+    };
+  }
+  void doCallback(const Gk_Cone3Def& d, bool) override {
+    at = [d](double u, double v) {
+      const QIROEllipseDef3D& base = d.getBase();
+      const QIROPoint3D& major = base.getMajorAxis();
+      const QIROPoint3D& minor = base.getMinorAxis();
+      const double bigR = std::sqrt(major[0] * major[0] + major[1] * major[1] + major[2] * major[2]);
+      QIROPoint3D axis(minor[1] * major[2] - minor[2] * major[1], minor[2] * major[0] - minor[0] * major[2],
+                       minor[0] * major[1] - minor[1] * major[0]);
+      axis = axis * (1.0 / std::sqrt(axis[0] * axis[0] + axis[1] * axis[1] + axis[2] * axis[2]));
+      const QIROPoint3D ring = major * std::cos(v) + minor * std::sin(v);
+      return base.getCentre() + ring * (1.0 + u * d.getSine() * d.getUScale() / bigR) +
+             axis * (u * d.getCosine() * d.getUScale());
+    };
+  }
+  std::function<QIROPoint3D(double, double)> at;
+};
+
+TEST_F(SurfaceTraverseTest, DefinitionAtItsParametersIsTheTraversedSurfaceAtTheMappedOnes) {
+  // Both maps move every point: the tag's reverses or crosses parameters, and the framework
+  // surface over the wrapper crosses them, scales and shifts.
+  struct Case {
+    const char* name;
+    std::function<SURFACE*()> make;
+    bool tagMapMoves;
+  };
+  const Case cases[] = {
+      {"plane reversed v", [] { return surfacetest::planeSurface(1); }, false},
+      {"sphere", [] { return surfacetest::sphereSurface(2.0); }, true},
+      {"sphere reversed v", [] { return surfacetest::sphereSurface(2.0, 1); }, true},
+      {"sphere inside out", [] { return surfacetest::sphereSurface(-2.0); }, true},
+      {"sphere inside out reversed v", [] { return surfacetest::sphereSurface(-2.0, 1); }, true},
+      {"cone", [] { return surfacetest::coneSurface(1.0, 0.6, 0.8); }, true},
+      {"cone negative cosine reversed u", [] { return surfacetest::coneSurface(1.0, 0.6, -0.8, 1); }, false},
+      {"cylinder reversed u", [] { return surfacetest::cylinderSurface(1, 1); }, true},
+  };
+  const Gk_BiLinMap outerMap(0, -2.0, 0.5, 0, 0.5, -1.0);
+  ASSERT_TRUE(outerMap.isCross());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Tv_BaseSurfaceHandle w = wrap(c.make());
+    const Gk_BiLinMap tagMap = w->getTag()->getMap();
+    EXPECT_EQ(tagMap.isCross() || tagMap.getUMap().scale() != 1.0 || tagMap.getVMap().scale() != 1.0, c.tagMapMoves);
+    const Gk_Surface3Handle outer = Gk_Surface3::Create(Gk_BaseSurface3Handle(w.Get()), true, outerMap);
+    ASSERT_TRUE(outer.IsValid());
+    DefinitionCatcher cb;
+    outer->traverse(&cb);
+    ASSERT_TRUE(cb.at);
+    for (const double u : {-1.2, -0.3, 0.4, 1.1}) {
+      for (const double v : {-2.5, -0.7, 0.2, 1.9}) {
+        QIROPoint2D mapped(u, v);
+        cb.getMap().apply(mapped);
+        expectPoint(cb.at(u, v), outer->eval(mapped, nullptr), 1e-12);
+      }
     }
   }
 }

@@ -543,7 +543,7 @@ TEST_F(AttributeExporter, LayerNumberOfAGroupIsAskedThroughTheVirtualIdentifierQ
 
 // ---- aliases, identifiers, planes -----------------------------------------------------------
 
-TEST_F(AttributeExporter, AliasesAreEveryNameAttributeInChainOrder) {
+TEST_F(AttributeExporter, AliasesAreNarrowNameAttributesInChainOrderWideOnlyWithoutNarrowText) {
   struct Case {
     const char* what;
     Prepare setup;
@@ -559,9 +559,11 @@ TEST_F(AttributeExporter, AliasesAreEveryNameAttributeInChainOrder) {
       {"wide names", [](ENTITY* e) { addWide(e, "ATTRIB_XTORV_NAME", L"w1"), addWide(e, "ATTRIB_XTORV_NAME", L"w2"); }, kOk,
        {"w1", "w2"}},
       {"wide names beside another narrow text",
-       [](ENTITY* e) { addText(e, "PSET", "p"), addWide(e, "ATTRIB_XTORV_NAME", L"w"); }, kOk, {"w"}},
+       [](ENTITY* e) { addText(e, "PSET", "p"), addWide(e, "ATTRIB_XTORV_NAME", L"w"); }, kFailure, {}},
+      {"wide names beside another wide text",
+       [](ENTITY* e) { addWide(e, "QIRO_NAME", L"q"), addWide(e, "ATTRIB_XTORV_NAME", L"w"); }, kOk, {"w"}},
       {"narrow and wide", [](ENTITY* e) { addWide(e, "ATTRIB_XTORV_NAME", L"w"), addText(e, "ATTRIB_XTORV_NAME", "n"); },
-       kOk, {"w", "n"}},
+       kOk, {"n"}},
       {"a longer name is another name", [](ENTITY* e) { addText(e, "ATTRIB_XTORV_NAMES", "x"); }, kFailure, {}},
       {"framework name is no alias", [](ENTITY* e) { addText(e, "QIRO_NAME", "x"); }, kFailure, {}},
       {"none", [](ENTITY*) {}, kFailure, {}},

@@ -31,17 +31,24 @@ void expectSame(const QIROPoint3D& a, const QIROPoint3D& b, double tol) {
   EXPECT_NEAR(a[2], b[2], tol);
 }
 
-// framework(F, (u, v)) at the framework parameters of each kernel (u, v) of a grid over the box
-// equals the kernel surface there.
+// The tag's map takes framework parameters to kernel ones: for each kernel (u, v) of a grid over
+// the box, the framework parameters that the map sends there give the same point by the
+// framework's formula F.
 void expectAgreement(const Tv_SurfaceTag* tag, double u0, double u1, double v0, double v1,
                      const std::function<QIROPoint3D(double, double)>& framework) {
   const Gk_BiLinMap map = tag->getMap();
+  const Gk_BiLinMap back = map.inverse();
   for (int i = 0; i <= 4; ++i) {
     for (int j = 0; j <= 4; ++j) {
-      double u = u0 + (u1 - u0) * i / 4.0, v = v0 + (v1 - v0) * j / 4.0;
+      const double u = u0 + (u1 - u0) * i / 4.0, v = v0 + (v1 - v0) * j / 4.0;
       const QIROPoint3D kernel = tag->eval(QIROPoint2D(u, v), nullptr);
-      map.apply(u, v);
-      expectSame(framework(u, v), kernel, 1e-12);
+      double fu = u, fv = v;
+      back.apply(fu, fv);
+      double ku = fu, kv = fv;
+      map.apply(ku, kv);
+      ASSERT_NEAR(ku, u, 1e-14);
+      ASSERT_NEAR(kv, v, 1e-14);
+      expectSame(framework(fu, fv), kernel, 1e-12);
     }
   }
 }

@@ -163,7 +163,7 @@ struct MapCase {
   double vScale;  // of the part that reads v
 };
 
-TEST_F(SurfaceTagKinds, ParameterMapTurnsKernelParametersIntoTheFrameworks) {
+TEST_F(SurfaceTagKinds, ParameterMapTakesFrameworkParametersToTheKernels) {
   const MapCase cases[] = {
       {"Plane", [] { return planeSurface(1); }, false, 1, 1},
       {"ConeOpeningUp", [] { return coneSurface(1.0, 0.6, 0.8); }, false, 1, -1},
@@ -173,9 +173,9 @@ TEST_F(SurfaceTagKinds, ParameterMapTurnsKernelParametersIntoTheFrameworks) {
       {"ConeNegativeCosineReversedU", [] { return coneSurface(1.0, 0.6, -0.8, 1); }, false, 1, 1},
       {"Cylinder", [] { return cylinderSurface(); }, false, 1, -1},
       {"SpherePlain", [] { return sphereSurface(2.0); }, true, 1, 1},
-      {"SphereReversedV", [] { return sphereSurface(2.0, 1); }, true, 1, -1},
+      {"SphereReversedV", [] { return sphereSurface(2.0, 1); }, true, -1, 1},
       {"SphereInsideOut", [] { return sphereSurface(-2.0); }, true, 1, 1},
-      {"SphereInsideOutReversedV", [] { return sphereSurface(-2.0, 1); }, true, 1, -1},
+      {"SphereInsideOutReversedV", [] { return sphereSurface(-2.0, 1); }, true, -1, 1},
       {"Torus", [] { return torusSurface(3.0, -1.0); }, false, 1, 1},
       {"EllipticalCone", [] { return coneSurface(0.5, 0.6, 0.8); }, false, 1, 1},
       {"Spline", [] { return exactSpline(1); }, false, 1, 1},

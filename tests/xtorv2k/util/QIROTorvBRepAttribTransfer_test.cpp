@@ -340,13 +340,14 @@ TEST_F(NamedAttributes, AnalyticSurfaceBesideAFace) {
 }
 
 TEST_F(NamedAttributes, PointSetIdentifiersAndFreeGeometryMarkers) {
-  QIROString empty, pset("P-17"), mdi("M-2");
+  // Texts are stored as ASCII: a character outside it becomes '?'.
+  QIROString empty, pset("P-17\xc3\xa9"), mdi("M-2\xe2\x82\xac");
   EXPECT_TRUE(QIROTorvBRepAttribTransfer::SetPSETIndentifier(body_, empty));
   EXPECT_TRUE(named(body_, "PSET").empty());
   EXPECT_TRUE(QIROTorvBRepAttribTransfer::SetPSETIndentifier(body_, pset));
   EXPECT_TRUE(QIROTorvBRepAttribTransfer::SetMDIIndentifier(body_, mdi));
-  EXPECT_EQ(firstValue(body_, "PSET"), "P-17");
-  EXPECT_EQ(firstValue(body_, "MDI"), "M-2");
+  EXPECT_EQ(firstValue(body_, "PSET"), "P-17?");
+  EXPECT_EQ(firstValue(body_, "MDI"), "M-2?");
   EXPECT_EQ(named(body_, "PSET")[0]->get_split_action(), SplitKeep);
 
   struct Marker {

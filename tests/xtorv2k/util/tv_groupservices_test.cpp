@@ -244,24 +244,24 @@ TEST_F(GroupServices, GroupByNamePassesOverNullAndDeletedGroups) {
 struct Call {
   ENTITY_LIST* entities;
   bool firstNull, secondNull, thirdNull;
-  std::string first;
+  std::string first, third;
   bool flag;
 };
 std::vector<Call> calls;
 void record(ENTITY_LIST* entities, const char* a, const char* b, const char* c, bool flag) {
-  calls.push_back({entities, a == nullptr, b == nullptr, c == nullptr, a ? a : "", flag});
+  calls.push_back({entities, a == nullptr, b == nullptr, c == nullptr, a ? a : "", c ? c : "", flag});
 }
 
-TEST(ProductDataCallback, CalledOnceWithEmptyTextsAsNull) {
+TEST(ProductDataCallback, CalledOnceWithAsciiTextsAndEmptyTextsAsNull) {
   calls.clear();
-  QIROString empty, name("part-1");
+  QIROString empty, name("part-1"), wide("Gr\xc3\xbc\xc3\x9f" "e.stp");
   ENTITY_LIST list;
   EXPECT_EQ(QIROTorvProductDataCallbackWrapper(&list, name, empty, empty, true), 0);
   EXPECT_TRUE(calls.empty());
   EXPECT_EQ(QIROTorvSetProductDataCallback(&record), 0);
   EXPECT_EQ(QIROTorvProductDataCallback_fct, &record);
   EXPECT_EQ(QIROTorvProductDataCallbackWrapper(&list, empty, empty, empty, false), 0);
-  EXPECT_EQ(QIROTorvProductDataCallbackWrapper(&list, name, empty, name, true), 0);
+  EXPECT_EQ(QIROTorvProductDataCallbackWrapper(&list, name, empty, wide, true), 0);
   QIROTorvSetProductDataCallback(nullptr);
   EXPECT_EQ(QIROTorvProductDataCallbackWrapper(&list, name, name, name, true), 0);
   ASSERT_EQ(calls.size(), 2u);
@@ -271,6 +271,7 @@ TEST(ProductDataCallback, CalledOnceWithEmptyTextsAsNull) {
   EXPECT_EQ(calls[1].first, "part-1");
   EXPECT_TRUE(calls[1].secondNull);
   EXPECT_FALSE(calls[1].thirdNull);
+  EXPECT_EQ(calls[1].third, "Gr??e.stp");
   EXPECT_TRUE(calls[1].flag);
 }
 

@@ -1,6 +1,7 @@
 // Conversions of the value classes between framework and kernel values.
 #include <cmath>
 #include <limits>
+#include <type_traits>
 
 #include <gtest/gtest.h>
 
@@ -100,6 +101,16 @@ TEST(Tv_Pt2, ParameterPointsAndVectors) {
   const Tv_Box2 box(QIROBox2D(QIROPoint2D(1.0, 2.0), QIROPoint2D(0.0, 5.0)));
   EXPECT_EQ(box.low()[0], 0.0);
   EXPECT_EQ(box.high()[1], 5.0);
+}
+
+// A value held through its framework base is destroyed as what it is.
+TEST(Tv_ValueClasses, PointVectorAndBoxClassesHaveVirtualDestructors) {
+  EXPECT_TRUE(std::has_virtual_destructor<Tv_Pt3>::value);
+  EXPECT_TRUE(std::has_virtual_destructor<Tv_Vec3>::value);
+  EXPECT_TRUE(std::has_virtual_destructor<Tv_Pt2>::value);
+  EXPECT_TRUE(std::has_virtual_destructor<Tv_Vec2>::value);
+  EXPECT_TRUE(std::has_virtual_destructor<Tv_Box3>::value);
+  EXPECT_TRUE(std::has_virtual_destructor<Tv_Box2>::value);
 }
 
 TEST(Tv_Box3, KernelBoxGetsTheKnotFuzzAsTolerance) {

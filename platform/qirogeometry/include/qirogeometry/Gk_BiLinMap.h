@@ -38,9 +38,9 @@ public:
   // Maps the Cartesian control point and keeps its weight.
   void apply(QIROWeightPoint2D& point) const;
 
-  // Replaces this map by its composition with other. With otherFirst false the result applies this
-  // map first and then other; with true, other first.
-  Gk_BiLinMap& compose(const Gk_BiLinMap& other, bool otherFirst);
+  // Replaces this map by its composition with other. With thisFirst false the result applies
+  // other first and then this map; with true, this map first.
+  Gk_BiLinMap& compose(const Gk_BiLinMap& other, bool thisFirst);
 
   // The map that undoes this one (each part's linear map inverted, the pairing of u and v
   // reversed). A part whose map cannot be inverted stays irregular in the result.

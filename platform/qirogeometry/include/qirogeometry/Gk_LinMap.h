@@ -22,10 +22,10 @@ public:
   // scale * t + offset.
   double apply(double t) const;
 
-  // Replaces this map by its composition with other. With otherFirst false the result applies
-  // this map first and then other (t -> other(this(t))); with true, other first. The result is
+  // Replaces this map by its composition with other. With thisFirst false the result applies
+  // other first and then this map (t -> this(other(t))); with true, this map first. The result is
   // regular when both are, and reversing when exactly one of them is.
-  Gk_LinMap& compose(const Gk_LinMap& other, bool otherFirst);
+  Gk_LinMap& compose(const Gk_LinMap& other, bool thisFirst);
 
   // The map that undoes this one: (1 / scale, -offset / scale), with the same reversing flag.
   // A map that is not regular has no inverse; it gives the irregular map (0, 0).

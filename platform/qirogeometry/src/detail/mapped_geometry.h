@@ -41,8 +41,8 @@ BaseHandle cloneOrShare(const BaseHandle& base) {
 template <class Map, class BaseHandle, class Callback>
 void traverseThroughMap(const Map& map, const BaseHandle& base, Callback* callback) {
   if (callback == nullptr) return;
-  Map composed = map;
-  composed.compose(callback->getMap(), false);
+  Map composed = callback->getMap();
+  composed.compose(map, false);
   callback->setMap(composed);
   base->traverse(callback);
 }

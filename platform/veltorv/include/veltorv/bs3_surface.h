@@ -103,7 +103,9 @@ VELTORV_EXPORT int bs3_surface_ncv(bs3_surface sur);
 // number of distinct knots.
 VELTORV_EXPORT int bs3_surface_nku(bs3_surface sur, int distinct = 0);
 VELTORV_EXPORT int bs3_surface_nkv(bs3_surface sur, int distinct = 0);
-// Knot i of the full vector (of the distinct knots with distinct non-zero); NaN out of range.
+// Knot i counted from the knot where the parameter range starts, that is knot degree + i of the
+// full vector, so that the range runs from knot 0 to knot (count - 2 degree - 1) with the count of
+// bs3_surface_nku/nkv; with distinct non-zero, knot i of the distinct knots. NaN out of range.
 VELTORV_EXPORT double bs3_surface_ij_knu(bs3_surface sur, int i, int distinct = 0);
 VELTORV_EXPORT double bs3_surface_ij_knv(bs3_surface sur, int i, int distinct = 0);
 VELTORV_EXPORT void bs3_surface_knots_u(bs3_surface sur, int& num_knots, double*& knots);

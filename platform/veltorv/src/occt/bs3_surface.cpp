@@ -434,10 +434,11 @@ double bs3_surface_ij_knu(bs3_surface sur, int i, int distinct) {
   if (sur == nullptr || i < 0) return kNaN;
   const Handle(Geom_BSplineSurface)& s = sur->occ();
   if (distinct) return i < s->NbUKnots() ? s->UKnot(i + 1) : kNaN;
+  const int full = i + s->UDegree();
   int count = 0;
   for (int k = 1; k <= s->NbUKnots(); ++k) {
     count += s->UMultiplicity(k);
-    if (i < count) return s->UKnot(k);
+    if (full < count) return s->UKnot(k);
   }
   return kNaN;
 }
@@ -446,10 +447,11 @@ double bs3_surface_ij_knv(bs3_surface sur, int i, int distinct) {
   if (sur == nullptr || i < 0) return kNaN;
   const Handle(Geom_BSplineSurface)& s = sur->occ();
   if (distinct) return i < s->NbVKnots() ? s->VKnot(i + 1) : kNaN;
+  const int full = i + s->VDegree();
   int count = 0;
   for (int k = 1; k <= s->NbVKnots(); ++k) {
     count += s->VMultiplicity(k);
-    if (i < count) return s->VKnot(k);
+    if (full < count) return s->VKnot(k);
   }
   return kNaN;
 }
