@@ -1,5 +1,6 @@
 #include "util/QIROTorvBRepAttribTransfer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -14,6 +15,7 @@
 #include "util/tv_attdwtl.h"
 #include "util/tv_attsrf.h"
 #include "veltorv/api_block.h"
+#include "veltorv/error_system.h"
 #include "veltorv/ATTRIB_GEN_INTEGER.h"
 #include "veltorv/EDGE.h"
 #include "veltorv/FACE.h"
@@ -154,8 +156,10 @@ bool QIROTorvBRepAttribTransfer::transferOldIgesHuskLineWeights(ENTITY* entity, 
 
 bool QIROTorvBRepAttribTransfer::transferOldIgesHuskLabels(ENTITY* entity, QIROHashList<ATTRIB*>& set) {
   return convertEach<ATTRIB_DWTL_IGES_LABEL>(entity, "attrib_dwtl_iges_label", set, [&](auto& old) {
-    char text[sizeof(old.label) + 1] = {};
-    std::memcpy(text, old.label, sizeof(old.label));  // a label filled to the end has no NUL
+    // A label holds at most 15 characters, as its save writes them; one filled to the end has no
+    // NUL and is cut there.
+    char text[sizeof(old.label)] = {};
+    std::memcpy(text, old.label, sizeof(old.label) - 1);
     return text[0] == '\0' || addNamed(entity, "ATTRIB_XTORV_NAME", static_cast<const char*>(text));
   });
 }
@@ -169,8 +173,24 @@ bool QIROTorvBRepAttribTransfer::transferOldIgesHuskColors(ENTITY* entity, QIROH
 
 bool QIROTorvBRepAttribTransfer::transferOldIgesHuskLayers(ENTITY* entity, QIROHashList<ATTRIB*>& set) {
   return convertEach<ATTRIB_DWTL_IGES_LAYER>(entity, "attrib_dwtl_iges_layer", set, [&](auto& old) {
-    const int layer = old.get_layer_size();
-    return layer < 0 || addNamed(entity, "ATTRIB_XTORV_LAYER", layer);
+    if (old.get_layer_type() != 1) {
+      const int layer = old.get_layer_size();
+      return layer < 0 || addNamed(entity, "ATTRIB_XTORV_LAYER", layer);
+    }
+    // The size of a multi-valued layer counts its entries: each entry that is a layer number gets
+    // an attribute of its own, in entry order, all or none.
+    int values[ATTRIB_DWTL_IGES_LAYER::kMaxValues] = {};
+    int* out = values;
+    old.get_mult_layer(out);
+    const int count = std::min(std::max(old.get_layer_size(), 0), ATTRIB_DWTL_IGES_LAYER::kMaxValues);
+    API_BEGIN
+      for (int i = 0; i < count; ++i) {
+        if (values[i] >= 0 && !addNamed(entity, "ATTRIB_XTORV_LAYER", values[i])) {
+          sys_error(veltorv::error_number(veltorv::ApiError::Failed));
+        }
+      }
+    API_END
+    return result.ok();
   });
 }
 

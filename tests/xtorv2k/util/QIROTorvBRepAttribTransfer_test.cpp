@@ -110,7 +110,7 @@ TEST_F(OldIgesAttributes, EachOldClassBecomesItsTarget) {
       {"label", [](ENTITY* e) { std::strcpy((new ATTRIB_DWTL_IGES_LABEL(e))->label, "HOLE-3"); }, "ATTRIB_XTORV_NAME", "HOLE-3"},
       {"empty label", [](ENTITY* e) { new ATTRIB_DWTL_IGES_LABEL(e); }, "ATTRIB_XTORV_NAME", ""},
       {"full label", [](ENTITY* e) { std::memset((new ATTRIB_DWTL_IGES_LABEL(e))->label, 'x', 16); },
-       "ATTRIB_XTORV_NAME", "xxxxxxxxxxxxxxxx"},
+       "ATTRIB_XTORV_NAME", "xxxxxxxxxxxxxxx"},
       {"DE 47", [](ENTITY* e) { new ATTRIB_DWTL_IGES_DE_ENTRY(e, 47); }, "ATTRIB_XTORV_ID", "DE:47"},
       {"DE 0", [](ENTITY* e) { new ATTRIB_DWTL_IGES_DE_ENTRY(e, 0); }, "ATTRIB_XTORV_ID", ""},
       {"font 4", [](ENTITY* e) { (new ATTRIB_DWTL_IGES_LINEFONT(e))->pattern = 4; }, "ATTRIB_XTORV_LINEFONT", "4"},
@@ -257,6 +257,37 @@ TEST_F(OldIgesAttributes, FailedWriteKeepsTheOldAttributeForALaterWalk) {
     }
     api_del_entity(body);
   }
+}
+
+// A multi-valued layer's size counts its entries; each entry that is a layer number is written.
+TEST_F(OldIgesAttributes, MultiValuedLayerWritesEachEntryAllOrNone) {
+  auto values = [](ENTITY* e) {
+    std::vector<int> out;
+    for (const ATTRIB_GEN_NAME* a : named(e, "ATTRIB_XTORV_LAYER")) {
+      out.push_back(static_cast<const ATTRIB_GEN_INTEGER*>(a)->value());
+    }
+    return out;
+  };
+  int entries[3] = {4, -1, 9};
+  const int count = 3;
+  (new ATTRIB_DWTL_IGES_LAYER(face_))->set_mult_layer(count, entries);
+  QIROTorvBRepAttribTransfer::transferOldIgesHuskAttributesRecursively(body_);
+  EXPECT_EQ(values(face_), (std::vector<int>{4, 9}));
+  EXPECT_EQ(oldCount(face_), 0);
+
+  // The second write fails: the first is undone and the old attribute stays for another walk.
+  (new ATTRIB_DWTL_IGES_LAYER(edge_))->set_mult_layer(count, entries);
+  QIROHashList<ATTRIB*> set;
+  const long before = test_hook_api_block_count();
+  test_hook_fail_nth_api_block(3, veltorv::error_number(veltorv::ApiError::Failed));
+  QIROTorvBRepAttribTransfer::transferOldIgesHuskLayers(edge_, set);
+  test_hook_clear_failures();
+  EXPECT_GT(test_hook_api_block_count(), before + 2);
+  EXPECT_TRUE(values(edge_).empty());
+  EXPECT_EQ(set.count(), 0);
+  QIROTorvBRepAttribTransfer::transferOldIgesHuskLayers(edge_, set);
+  EXPECT_EQ(values(edge_), (std::vector<int>{4, 9}));
+  EXPECT_EQ(set.count(), 1);
 }
 
 // Per attribute: one whose write fails stays while another of the same walk is converted.
