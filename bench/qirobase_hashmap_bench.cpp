@@ -9,9 +9,24 @@
 #include <unordered_map>
 #include <vector>
 
+#include "bench_ratio.h"
 #include "qirobase/QIROHashMap.h"
 
 namespace {
+
+XTORV_BENCH_RATIO(lookup100, "lookup, 100 pointer keys: QIROHashMap / std::unordered_map",
+                  "BM_QIROHashMapLookup/100", "BM_StdUnorderedMapLookup/100", 1.3);
+XTORV_BENCH_RATIO(lookup10k, "lookup, 10,000 pointer keys: QIROHashMap / std::unordered_map",
+                  "BM_QIROHashMapLookup/10000", "BM_StdUnorderedMapLookup/10000", 1.3);
+XTORV_BENCH_RATIO(lookup1m, "lookup, 1,000,000 pointer keys: QIROHashMap / std::unordered_map",
+                  "BM_QIROHashMapLookup/1000000", "BM_StdUnorderedMapLookup/1000000", 1.3);
+XTORV_BENCH_RATIO(insert100, "insert, 100 pointer keys: QIROHashMap / std::unordered_map",
+                  "BM_QIROHashMapInsert/100", "BM_StdUnorderedMapInsert/100", 0.0);
+XTORV_BENCH_RATIO(insert10k, "insert, 10,000 pointer keys: QIROHashMap / std::unordered_map",
+                  "BM_QIROHashMapInsert/10000", "BM_StdUnorderedMapInsert/10000", 0.0);
+XTORV_BENCH_RATIO(insert1m, "insert, 1,000,000 pointer keys: QIROHashMap / std::unordered_map",
+                  "BM_QIROHashMapInsert/1000000", "BM_StdUnorderedMapInsert/1000000", 0.0);
+
 struct Entity {
   double payload[6];
 };

@@ -4,11 +4,15 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench_ratio.h"
 #include "veltorv/ENTITY.h"
 #include "veltorv/api_block.h"
 #include "veltorv/entity_macros.h"
 
 namespace {
+
+XTORV_BENCH_RATIO(emptyBlock, "empty API block / plain make_copy", "BM_EmptyApiBlock",
+                  "BM_PlainMakeCopy", 0.3);
 
 // A small entity with the fields of a typical topology record.
 class BENCH_NODE : public ENTITY {

@@ -1,6 +1,7 @@
 // Speed of the kernel geometry: point projection per point (after the one-off set-up) onto a
-// bicubic B-spline surface and onto each analytic kind, and curve evaluation through the kernel
-// against OCCT's own adaptor on the same B-spline. OCCT is included here only for that comparison.
+// bicubic B-spline surface, against OCCT's projection, and onto each analytic kind; curve and
+// surface evaluation through the kernel against OCCT on the same geometry. OCCT is included here
+// only for those comparisons.
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -9,12 +10,21 @@
 
 #include <benchmark/benchmark.h>
 
+#include <GeomAPI_ProjectPointOnSurf.hxx>
 #include <GeomAdaptor_Curve.hxx>
+#include <GeomAdaptor_Surface.hxx>
 #include <Geom_BSplineCurve.hxx>
+#include <Geom_BSplineSurface.hxx>
+#include <Geom_CylindricalSurface.hxx>
 #include <TColStd_Array1OfInteger.hxx>
 #include <TColStd_Array1OfReal.hxx>
 #include <TColgp_Array1OfPnt.hxx>
+#include <TColgp_Array2OfPnt.hxx>
+#include <gp_Ax3.hxx>
 
+#include "bench_ratio.h"
+
+#include "veltorv/VELtolerance.h"
 #include "veltorv/bs3_curve.h"
 #include "veltorv/bs3_surface.h"
 #include "veltorv/cone.h"
@@ -27,14 +37,43 @@ namespace {
 
 constexpr int kPoints = 1024;
 
-// An 8 x 8 bicubic net over [0, 1]^2 with uniform interior knots and a wavy height.
+XTORV_BENCH_RATIO(cylinder, "cylinder point + first derivatives: kernel / OCCT",
+                  "BM_CylinderD1Kernel", "BM_CylinderD1Occt", 1.2);
+XTORV_BENCH_RATIO(bicubic, "bicubic point + first derivatives along u: kernel / OCCT adaptor",
+                  "BM_BicubicD1Kernel", "BM_BicubicD1OcctAdaptor", 1.1);
+// The foot points must stay at least 7 times faster than OCCT's projection (ratio 1/7).
+XTORV_BENCH_RATIO(project, "bicubic foot point: kernel / OCCT projection", "BM_ProjectBicubic8x8",
+                  "BM_ProjectBicubic8x8Occt", 1.0 / 7.0);
+XTORV_BENCH_RATIO(curve, "cubic curve point + first derivative: kernel / OCCT adaptor",
+                  "BM_EvalCurveKernel", "BM_EvalCurveOcctAdaptor", 0.0);
+
+// The 8 x 8 bicubic net over [0, 1]^2 with uniform interior knots and a wavy height.
+VELposition bicubicPole(int i, int j) { return VELposition(i, j, std::sin(0.9 * i) * std::cos(0.7 * j)); }
+const double kBicubicKnots[12] = {0, 0, 0, 0, 0.2, 0.4, 0.6, 0.8, 1, 1, 1, 1};
+
 bs3_surface makeBicubic() {
   std::vector<VELposition> pts;
   for (int i = 0; i < 8; ++i)
-    for (int j = 0; j < 8; ++j) pts.emplace_back(i, j, std::sin(0.9 * i) * std::cos(0.7 * j));
-  const double knots[12] = {0, 0, 0, 0, 0.2, 0.4, 0.6, 0.8, 1, 1, 1, 1};
-  return bs3_surface_from_ctrlpts(3, 0, 0, 0, 8, 3, 0, 0, 0, 8, pts.data(), nullptr, 0.0, 12, knots,
-                                  12, knots, 0.0);
+    for (int j = 0; j < 8; ++j) pts.push_back(bicubicPole(i, j));
+  return bs3_surface_from_ctrlpts(3, 0, 0, 0, 8, 3, 0, 0, 0, 8, pts.data(), nullptr, 0.0, 12,
+                                  kBicubicKnots, 12, kBicubicKnots, 0.0);
+}
+
+// The same net built as an OCCT surface.
+Handle(Geom_BSplineSurface) makeOcctBicubic() {
+  TColgp_Array2OfPnt poles(1, 8, 1, 8);
+  for (int i = 0; i < 8; ++i)
+    for (int j = 0; j < 8; ++j) {
+      const VELposition p = bicubicPole(i, j);
+      poles(i + 1, j + 1) = gp_Pnt(p.x(), p.y(), p.z());
+    }
+  TColStd_Array1OfReal knots(1, 6);
+  TColStd_Array1OfInteger mults(1, 6);
+  for (int i = 0; i < 6; ++i) {
+    knots(i + 1) = 0.2 * i;
+    mults(i + 1) = (i == 0 || i == 5) ? 4 : 1;
+  }
+  return new Geom_BSplineSurface(poles, knots, knots, mults, mults, 3, 3);
 }
 
 std::vector<VELposition> pointsNear(const std::function<VELposition(double, double)>& at) {
@@ -48,9 +87,22 @@ std::vector<VELposition> pointsNear(const std::function<VELposition(double, doub
   return pts;
 }
 
+std::vector<VELposition> pointsNearBicubic(bs3_surface s) {
+  return pointsNear([s](double u, double v) { return bs3_surface_position(VELpar_pos(u, v), s); });
+}
+
+// OCCT's projection of p onto the surface: the foot nearest to p, false when it finds none.
+bool occtFoot(GeomAPI_ProjectPointOnSurf& projector, const VELposition& p, gp_Pnt& foot) {
+  projector.Perform(gp_Pnt(p.x(), p.y(), p.z()));
+  if (!projector.IsDone() || projector.NbPoints() == 0) return false;
+  foot = projector.NearestPoint();
+  return true;
+}
+
+// Counter "worse": how many of the points get a foot farther than OCCT's by more than VELresabs.
 void BM_ProjectBicubic8x8(benchmark::State& state) {
   bs3_surface s = makeBicubic();
-  const auto pts = pointsNear([s](double u, double v) { return bs3_surface_position(VELpar_pos(u, v), s); });
+  const auto pts = pointsNearBicubic(s);
   VELposition foot;
   VELpar_pos uv;
   bs3_surface_perp(pts[0], s, foot, uv);  // the sample grid is made on first use
@@ -59,9 +111,107 @@ void BM_ProjectBicubic8x8(benchmark::State& state) {
     bs3_surface_perp(pts[k++ % pts.size()], s, foot, uv);
     benchmark::DoNotOptimize(foot);
   }
+  GeomAPI_ProjectPointOnSurf projector;
+  projector.Init(makeOcctBicubic(), 0.0, 1.0, 0.0, 1.0);
+  int worse = 0;
+  for (const VELposition& p : pts) {
+    gp_Pnt occt;
+    bs3_surface_perp(p, s, foot, uv);
+    if (occtFoot(projector, p, occt) &&
+        (foot - p).len() > occt.Distance(gp_Pnt(p.x(), p.y(), p.z())) + VELresabs) {
+      ++worse;
+    }
+  }
+  state.counters["worse"] = worse;
   bs3_surface_delete(s);
 }
 BENCHMARK(BM_ProjectBicubic8x8);
+
+// The same points projected by OCCT, its projector set up once for the surface.
+void BM_ProjectBicubic8x8Occt(benchmark::State& state) {
+  bs3_surface s = makeBicubic();
+  const auto pts = pointsNearBicubic(s);
+  bs3_surface_delete(s);
+  GeomAPI_ProjectPointOnSurf projector;
+  projector.Init(makeOcctBicubic(), 0.0, 1.0, 0.0, 1.0);
+  gp_Pnt foot;
+  std::size_t k = 0;
+  for (auto _ : state) {
+    occtFoot(projector, pts[k++ % pts.size()], foot);
+    benchmark::DoNotOptimize(foot);
+  }
+}
+BENCHMARK(BM_ProjectBicubic8x8Occt);
+
+// Parameters swept along u in small steps (so that successive points mostly share a span), at a
+// v inside a span.
+template <class Eval>
+void sweepBicubic(benchmark::State& state, Eval&& eval) {
+  double u = 0.0;
+  for (auto _ : state) {
+    eval(u, 0.37);
+    u += 1e-4;
+    if (u > 1.0) u = 0.0;
+  }
+}
+
+void BM_BicubicD1Kernel(benchmark::State& state) {
+  bs3_surface s = makeBicubic();
+  VELposition p;
+  VELvector d1[2];
+  sweepBicubic(state, [&](double u, double v) {
+    bs3_surface_eval(VELpar_pos(u, v), s, p, d1);
+    benchmark::DoNotOptimize(d1[1]);
+  });
+  bs3_surface_delete(s);
+}
+BENCHMARK(BM_BicubicD1Kernel);
+
+void BM_BicubicD1OcctAdaptor(benchmark::State& state) {
+  GeomAdaptor_Surface adaptor(makeOcctBicubic());
+  gp_Pnt p;
+  gp_Vec du, dv;
+  sweepBicubic(state, [&](double u, double v) {
+    adaptor.D1(u, v, p, du, dv);
+    benchmark::DoNotOptimize(dv);
+  });
+}
+BENCHMARK(BM_BicubicD1OcctAdaptor);
+
+// A cylinder of radius 2 about the z axis, swept round and along its axis.
+template <class Eval>
+void sweepCylinder(benchmark::State& state, Eval&& eval) {
+  double u = 0.0;
+  double v = 0.0;
+  for (auto _ : state) {
+    eval(u, v);
+    u += 1e-3;
+    v += 1e-3;
+    if (v > 3.0) v = -3.0;
+  }
+}
+
+void BM_CylinderD1Kernel(benchmark::State& state) {
+  const cone c(VELposition(), VELunit_vector(0, 0, 1), VELvector(2, 0, 0), 1.0, 0.0, 1.0);
+  VELposition p;
+  VELvector d1[2];
+  sweepCylinder(state, [&](double u, double v) {
+    c.eval(VELpar_pos(u, v), p, d1);
+    benchmark::DoNotOptimize(d1[1]);
+  });
+}
+BENCHMARK(BM_CylinderD1Kernel);
+
+void BM_CylinderD1Occt(benchmark::State& state) {
+  Handle(Geom_CylindricalSurface) c = new Geom_CylindricalSurface(gp_Ax3(gp::XOY()), 2.0);
+  gp_Pnt p;
+  gp_Vec du, dv;
+  sweepCylinder(state, [&](double u, double v) {
+    c->D1(v, u, p, du, dv);  // OCCT's cylinder runs u round the axis and v along it
+    benchmark::DoNotOptimize(dv);
+  });
+}
+BENCHMARK(BM_CylinderD1Occt);
 
 template <class Surface>
 void projectOnto(benchmark::State& state, const Surface& s, const VELpar_box& box) {

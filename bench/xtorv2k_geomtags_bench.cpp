@@ -2,6 +2,8 @@
 // directly: the tag's overhead ratio for points and for points with derivatives.
 #include <benchmark/benchmark.h>
 
+#include "bench_ratio.h"
+
 #include "qirogeometry/QIROCurveDerivatives3D.h"
 #include "qirogeometry/Gk_Flat3.h"
 #include "tplgy/tv_curvetag.h"
@@ -12,6 +14,13 @@
 #include "xtorv2k_bench_kit.h"
 
 namespace {
+
+XTORV_BENCH_RATIO(point, "curve point: Tv_CurveTag::eval / kernel curve", "BM_TagPoint",
+                  "BM_KernelPoint", 1.3);
+XTORV_BENCH_RATIO(twoDerivatives, "curve point + two derivatives: Tv_CurveTag::eval / kernel",
+                  "BM_TagTwoDerivatives", "BM_KernelTwoDerivatives", 0.0);
+XTORV_BENCH_RATIO(surface, "surface point + first derivatives: Tv_SurfaceTag::eval / kernel",
+                  "BM_TagSurfaceDerivatives", "BM_KernelSurfaceDerivatives", 1.3);
 
 struct Ellipse {
   Ellipse() : entity(makeBenchEllipse()) { tag()->raiseRef(); }

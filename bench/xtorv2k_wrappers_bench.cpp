@@ -4,6 +4,8 @@
 // first derivatives.
 #include <benchmark/benchmark.h>
 
+#include "bench_ratio.h"
+
 #include "geom/tv_curve.h"
 #include "geom/tv_surface.h"
 #include "qirogeometry/Gk_Flat3.h"
@@ -14,6 +16,13 @@
 #include "xtorv2k_bench_kit.h"
 
 namespace {
+
+XTORV_BENCH_RATIO(point, "curve point: Tv_BaseCurve / kernel curve", "BM_WrapperCurvePoint",
+                  "BM_KernelCurvePoint", 1.3);
+XTORV_BENCH_RATIO(twoDerivatives, "curve point + two derivatives: Tv_BaseCurve / kernel",
+                  "BM_WrapperCurveTwoDerivatives", "BM_KernelCurveTwoDerivatives", 0.0);
+XTORV_BENCH_RATIO(surface, "surface point + first derivatives: Tv_BaseSurface / kernel",
+                  "BM_WrapperSurfaceDerivatives", "BM_KernelSurfaceDerivatives", 1.3);
 
 // An ellipse wrapped for the framework; the wrapper holds the curve's only use.
 struct WrappedEllipse {

@@ -20,6 +20,11 @@ function(xtorv_library name base)
   generate_export_header(${name} BASE_NAME ${base}
     EXPORT_FILE_NAME ${CMAKE_CURRENT_BINARY_DIR}/include/${name}/${name}_export.h)
   set_target_properties(${name} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+  # Nothing replaces our libraries' exported functions at load time: calls between them inside one
+  # library go direct (no PLT) and may be inlined, which the kernel's evaluation and API-block
+  # paths rely on for their speed.
+  target_compile_options(${name} PRIVATE -fno-semantic-interposition)
+  target_link_options(${name} PRIVATE -Wl,-Bsymbolic-functions)
   target_include_directories(${name}
     PUBLIC $<BUILD_INTERFACE:${CMAKE_CURRENT_SOURCE_DIR}/include>
            $<BUILD_INTERFACE:${CMAKE_CURRENT_BINARY_DIR}/include>

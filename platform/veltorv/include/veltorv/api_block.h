@@ -46,7 +46,7 @@ VELTORV_EXPORT void set_logging(bool on);
   {                                                                 \
     ::api_block_frame api_block_frame_(__func__, result, false);    \
     try {                                                           \
-      TORVExceptionCheck("API");
+      api_block_frame_.check();
 
 #define API_END                                                     \
     } catch (...) {                                                 \
@@ -60,7 +60,7 @@ VELTORV_EXPORT void set_logging(bool on);
   {                                                                 \
     ::api_block_frame api_block_frame_(__func__, result, true);     \
     try {                                                           \
-      TORVExceptionCheck("API");
+      api_block_frame_.check();
 
 #define API_LOGGING_END API_END
 

@@ -6,12 +6,15 @@
 
 #include "veltorv/veltorv_export.h"
 
+class BULLETIN_BOARD;
 class error_info;
 
 class VELTORV_EXPORT outcome {
 public:
+  outcome() = default;
+  outcome(int error_number) : errorNumber_(error_number) {}  // NOLINT: an outcome is its number
   // Takes ownership of info (which may be null).
-  outcome(int error_number = 0, error_info* info = nullptr);  // NOLINT: an outcome is its number
+  outcome(int error_number, error_info* info);
   outcome(int error_number, std::shared_ptr<error_info> info);
 
   int error_number() const { return errorNumber_; }
@@ -23,8 +26,10 @@ public:
   const std::vector<int>& problems() const { return problems_; }
   void add_problem(int err) { problems_.push_back(err); }
 
-  // Records what the current bulletin board holds; the API block calls it on a good outcome.
+  // Records what the current bulletin board (or the given one) holds; the API block calls it on a
+  // good outcome.
   void update_from_bb();
+  void update_from_bb(const BULLETIN_BOARD& board);
   int bb_created() const { return created_; }
   int bb_changed() const { return changed_; }
   int bb_deleted() const { return deleted_; }

@@ -77,11 +77,6 @@ void EntityInternals::markLost(ENTITY* e) {
   e->flags_ &= ~kRegistered;
 }
 
-void EntityInternals::openBoard(BULLETIN_BOARD* board, bool linear) {
-  board->open_ = true;
-  board->linear_ = linear;
-}
-
 void EntityInternals::rollBack(BULLETIN_BOARD* board) {
   for (auto it = board->bulletins_.rbegin(); it != board->bulletins_.rend(); ++it) {
     BULLETIN* b = *it;

@@ -4,12 +4,30 @@
 #include <cstring>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "core_state.h"
 
 namespace {
 
-std::atomic<long> blockCount{0};
+// The process-wide block count is the sum of the threads' own counters (a shared counter would
+// cost every block an atomic update), plus what ended threads had counted.
+struct BlockCounters {
+  std::mutex mutex;
+  std::vector<const std::atomic<long>*> live;
+  long ended = 0;
+};
+
+BlockCounters& blockCounters() {
+  // Never freed: thread states may go after static destruction has begun.
+  static BlockCounters* counters = new BlockCounters();
+  return *counters;
+}
+
+// While a test waits for the n-th block, blocks are counted in one shared counter as well, so
+// that "n-th" holds across threads.
+std::atomic<bool> failBlockArmed{false};
+std::atomic<long> armedBlocks{0};
 std::atomic<long> failBlockAt{0};
 std::atomic<int> failBlockError{0};
 std::atomic<bool> failByName{false};
@@ -20,11 +38,19 @@ int failNameError = 0;
 std::atomic<bool> allocationArmed{false};
 std::atomic<long> allocationCountdown{0};
 
+void rearm() {
+  veltorv::detail::block_hooks_armed.store(failBlockArmed.load() || failByName.load());
+}
+
 }  // namespace
 
 void test_hook_fail_nth_api_block(int n, int err) {
+  failBlockArmed.store(false);
   failBlockError.store(err);
-  failBlockAt.store(n > 0 ? blockCount.load() + n : 0);
+  armedBlocks.store(0);
+  failBlockAt.store(n > 0 ? n : 0);
+  failBlockArmed.store(n > 0);
+  rearm();
 }
 
 void test_hook_fail_api_function(const char* name, int err) {
@@ -32,6 +58,7 @@ void test_hook_fail_api_function(const char* name, int err) {
   failName = name != nullptr ? name : "";
   failNameError = err;
   failByName.store(name != nullptr && err != 0);
+  rearm();
 }
 
 void test_hook_fail_nth_allocation(int n) {
@@ -40,6 +67,8 @@ void test_hook_fail_nth_allocation(int n) {
 }
 
 void test_hook_clear_failures() {
+  failBlockArmed.store(false);
+  rearm();
   failBlockAt.store(0);
   failBlockError.store(0);
   test_hook_fail_api_function(nullptr, 0);
@@ -47,7 +76,13 @@ void test_hook_clear_failures() {
   allocationCountdown.store(0);
 }
 
-long test_hook_api_block_count() { return blockCount.load(); }
+long test_hook_api_block_count() {
+  BlockCounters& counters = blockCounters();
+  std::lock_guard<std::mutex> lock(counters.mutex);
+  long n = counters.ended;
+  for (const std::atomic<long>* c : counters.live) n += c->load();
+  return n;
+}
 
 namespace veltorv::detail {
 
@@ -60,12 +95,35 @@ bool allocation_should_fail() {
   return false;
 }
 
-int api_block_failure(const char* functionName) {
-  const long n = blockCount.fetch_add(1) + 1;
-  long target = failBlockAt.load();
-  if (target != 0 && n == target && failBlockAt.compare_exchange_strong(target, 0)) {
-    const int err = failBlockError.load();
-    if (err != 0) return err;
+void add_block_counter(const std::atomic<long>* counter) {
+  BlockCounters& counters = blockCounters();
+  std::lock_guard<std::mutex> lock(counters.mutex);
+  counters.live.push_back(counter);
+}
+
+void remove_block_counter(const std::atomic<long>* counter) {
+  BlockCounters& counters = blockCounters();
+  std::lock_guard<std::mutex> lock(counters.mutex);
+  for (auto it = counters.live.begin(); it != counters.live.end(); ++it) {
+    if (*it != counter) continue;
+    counters.ended += counter->load();
+    counters.live.erase(it);
+    return;
+  }
+}
+
+std::atomic<bool> block_hooks_armed{false};
+
+int armed_block_failure(const char* functionName) {
+  if (failBlockArmed.load()) {
+    const long n = armedBlocks.fetch_add(1) + 1;
+    long target = failBlockAt.load();
+    if (target != 0 && n == target && failBlockAt.compare_exchange_strong(target, 0)) {
+      failBlockArmed.store(false);
+      rearm();
+      const int err = failBlockError.load();
+      if (err != 0) return err;
+    }
   }
   if (failByName.load(std::memory_order_relaxed) && functionName != nullptr) {
     std::lock_guard<std::mutex> lock(nameMutex);

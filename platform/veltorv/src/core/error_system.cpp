@@ -11,13 +11,16 @@
 #include "veltorv/problems_list_prop.h"
 #include "veltorv/torv_exception.h"
 
-namespace {
-std::atomic<bool> interruptRequested{false};
-}  // namespace
-
 namespace veltorv::detail {
 
-ThreadState::~ThreadState() { delete spareBoard; }
+std::atomic<bool> interrupt_requested{false};
+
+ThreadState::ThreadState() { add_block_counter(&blocksOpened); }
+
+ThreadState::~ThreadState() {
+  remove_block_counter(&blocksOpened);
+  delete spareBoard;
+}
 
 ThreadState& thread_state() {
   thread_local ThreadState state;
@@ -57,22 +60,13 @@ void error_end() {
 
 int error_mark_depth() { return veltorv::detail::thread_state().errorMarks; }
 
-void torv_request_interrupt() { interruptRequested.store(true); }
+void torv_request_interrupt() { veltorv::detail::interrupt_requested.store(true); }
 
-void torv_clear_interrupt() { interruptRequested.store(false); }
+void torv_clear_interrupt() { veltorv::detail::interrupt_requested.store(false); }
 
-bool torv_interrupted() { return interruptRequested.load(std::memory_order_relaxed); }
+bool torv_interrupted() { return veltorv::detail::interrupt_requested.load(std::memory_order_relaxed); }
 
-void TORVExceptionCheck(const char*) {
-  if (torv_interrupted()) sys_error(veltorv::error_number(veltorv::KernelError::Interrupt));
-  veltorv::detail::ThreadState& ts = veltorv::detail::thread_state();
-  if (ts.doomError != 0 && ts.doomDepth == static_cast<int>(ts.boards.size())) {
-    const int err = ts.doomError;
-    ts.doomError = 0;
-    ts.doomDepth = 0;
-    sys_error(err);
-  }
-}
+void TORVExceptionCheck(const char*) { veltorv::detail::check_block(veltorv::detail::thread_state()); }
 
 namespace veltorv {
 
