@@ -3,6 +3,7 @@
 #include <new>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -394,6 +395,34 @@ TEST_F(ApiBlock, TestHookFailsEveryBlockOfANamedFunction) {
   EXPECT_TRUE(api_test_touch(node, 4).ok());
   EXPECT_EQ(node->value(), 4);
   copy->lose();
+  node->lose();
+}
+
+outcome emptyBlock() {
+  API_BEGIN
+  API_END
+  return result;
+}
+
+TEST_F(ApiBlock, BlockCountAndNthBlockHookSpanThreads) {
+  const long before = test_hook_api_block_count();
+  bool workerOk = true;
+  std::thread([&] {
+    for (int i = 0; i < 3; ++i) workerOk = emptyBlock().ok() && workerOk;
+  }).join();
+  EXPECT_TRUE(workerOk);
+  EXPECT_EQ(test_hook_api_block_count(), before + 3);  // an ended thread's blocks still count
+
+  // The third block from now fails wherever it runs: two run on another thread, the third here.
+  TEST_NODE* node = new TEST_NODE(0);
+  const int err = error_number(ApiError::NotImplemented);
+  test_hook_fail_nth_api_block(3, err);
+  std::thread([&] { workerOk = emptyBlock().ok() && emptyBlock().ok(); }).join();
+  EXPECT_TRUE(workerOk);
+  EXPECT_EQ(api_test_touch(node, 1).error_number(), err);
+  EXPECT_EQ(node->value(), 0);
+  EXPECT_TRUE(api_test_touch(node, 2).ok());
+  EXPECT_EQ(test_hook_api_block_count(), before + 3 + 2 + 2);
   node->lose();
 }
 
