@@ -267,6 +267,9 @@ class XTORV2K_EXPORT ATTRIB_VDA : public ATTRIB_DWTL_VDA {
 public:
   explicit ATTRIB_VDA(ENTITY* owner = nullptr, const char* path = nullptr, int number = 0);
   ~ATTRIB_VDA() override;
+  // A copy made by construction would share the path text; copies come from the kernel's copy
+  // operations.
+  ATTRIB_VDA(const ATTRIB_VDA&) = delete;
   // Copies the text, so that each attribute keeps its own (roll-back assigns through this).
   ATTRIB_VDA& operator=(const ATTRIB_VDA& other);
 

@@ -45,8 +45,11 @@ void ATTRIB_ANALYT_SURF::split_owner(ENTITY* new_piece) {
   API_BEGIN
     new ATTRIB_ANALYT_SURF(new_piece, copy);
   API_END
-  // A failed block is absorbed: the split goes on without an attribute on the new piece.
-  static_cast<void>(result);
+  // A failed block is absorbed: the split goes on without an attribute on the new piece, and the
+  // surface copy that no attribute holds goes too.
+  if (!result.ok() && copy != nullptr && live_entity(copy) != nullptr && copy->use_count() == 0) {
+    api_del_entity(copy);
+  }
 }
 
 // The surface is not part of the saved form.

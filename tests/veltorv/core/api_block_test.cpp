@@ -1,6 +1,7 @@
 // API blocks: roll-back of creations, changes and losses, nesting, error conversion,
 // interruption, the logging form, the exception block and the test failure hooks.
 #include <new>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -190,6 +191,50 @@ TEST_F(ApiBlock, LostEntityOfASucceedingInnerBlockIsFreedWithTheOuterBlock) {
   EXPECT_EQ(live_entity(m.victim), nullptr);
   EXPECT_EQ(m.target->value(), 43);
   innerMade->lose();
+}
+
+outcome loseInItsOwnBlock(ENTITY* e) {
+  API_BEGIN
+    e->lose();
+  API_END
+  return result;
+}
+
+std::set<const TEST_NODE*> destroyedNodes;
+void recordDestroyed(const TEST_NODE* node) { destroyedNodes.insert(node); }
+
+// The inner block loses an entity whose state the outer block already saved: the outer record
+// must take over the loss, to free the entity when the outer block succeeds and to revive it
+// when the outer block fails.
+TEST_F(ApiBlock, InnerBlockLosingWhatTheOuterChangedFreesItOnCommitAndRevivesItOnRollBack) {
+  for (const bool outerFails : {false, true}) {
+    SCOPED_TRACE(outerFails ? "outer block fails" : "outer block succeeds");
+    Model m;
+    const int nodes = live_entity_count("test_node");
+    destroyedNodes.clear();
+    test_node_destroyed = &recordDestroyed;
+    API_BEGIN
+      m.target->set_value(77);
+      check_outcome(loseInItsOwnBlock(m.target));
+      if (outerFails) sys_error(testError());
+    API_END
+    test_node_destroyed = nullptr;
+    EXPECT_EQ(result.ok(), !outerFails);
+    if (!outerFails) {
+      EXPECT_EQ(destroyedNodes.count(m.target), 1u) << "the lost entity is freed with the outer block";
+      EXPECT_EQ(live_entity(m.target), nullptr);
+      EXPECT_EQ(live_entity_count("test_node"), nodes - 1);
+      continue;
+    }
+    EXPECT_EQ(destroyedNodes.count(m.target), 0u);
+    ASSERT_EQ(live_entity(m.target), m.target);
+    EXPECT_FALSE(m.target->is_lost());
+    EXPECT_EQ(m.target->value(), 1);
+    EXPECT_EQ(m.target->name(), "before");
+    EXPECT_EQ(live_entity_count("test_node"), nodes);
+    m.target->set_value(3);  // an ordinary entity again
+    EXPECT_EQ(m.target->value(), 3);
+  }
 }
 
 TEST_F(ApiBlock, LeafFieldsAndLinksComeBackThroughTheClassesAssignment) {

@@ -28,6 +28,12 @@ METHOD_TABLE nodeMethods;
 ENTITY* asRef(int position) { return reinterpret_cast<ENTITY*>(static_cast<std::intptr_t>(position)); }
 }  // namespace
 
+void (*test_node_destroyed)(const TEST_NODE*) = nullptr;
+
+TEST_NODE::~TEST_NODE() {
+  if (test_node_destroyed != nullptr) test_node_destroyed(this);
+}
+
 void TEST_NODE::set_value(int value) {
   backup();
   value_ = value;

@@ -13,11 +13,19 @@ extern restore_def_list TEST_LEAF_subclasses;
 int is_TEST_NODE(const ENTITY* e);
 int is_TEST_LEAF(const ENTITY* e);
 
+class TEST_NODE;
+// Called with the address of every TEST_NODE destroyed (roll-back copies included) while set, so
+// that a test can see whether the kernel freed an entity.
+extern void (*test_node_destroyed)(const TEST_NODE* node);
+
 // A node with a number, a real, a name and one reference to another entity.
 class TEST_NODE : public ENTITY {
 public:
   TEST_NODE() = default;
   explicit TEST_NODE(int value, ENTITY* link = nullptr) : value_(value), link_(link) {}
+  TEST_NODE(const TEST_NODE&) = default;
+  TEST_NODE& operator=(const TEST_NODE&) = default;
+  ~TEST_NODE() override;
 
   int value() const { return value_; }
   double weight() const { return weight_; }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 #include <string>
 
 #include "support/kernel/BodyChecker.h"
@@ -18,8 +19,17 @@
 #include "veltorv/PCURVE.h"
 #include "veltorv/SHELL.h"
 #include "veltorv/SURFACE.h"
+#include "veltorv/TEDGE.h"
+#include "veltorv/TVERTEX.h"
+#include "veltorv/VELtolerance.h"
 #include "veltorv/VERTEX.h"
+#include "veltorv/ENTITY_LIST.h"
 #include "veltorv/api_entity.h"
+#include "veltorv/api_tedge.h"
+#include "veltorv/api_tolerant_vertex.h"
+#include "veltorv/api_topology.h"
+#include "veltorv/pcurve.h"
+#include "veltorv/surface.h"
 #include "veltorv/entity_registry.h"
 
 namespace {
@@ -40,6 +50,9 @@ const Corruption kCorruptions[] = {
     {"NextBroken", [](BODY* b) { firstCoedge(b)->set_next(nullptr); }, BodyFault::LoopNotClosed, true},
     {"PreviousWrong", [](BODY* b) { firstCoedge(b)->set_previous(firstCoedge(b)); }, BodyFault::LinkMismatch, false},
     {"PartnerDropped", [](BODY* b) { firstCoedge(b)->set_partner(nullptr); }, BodyFault::PartnerRing, false},
+    // Open at the coedge the edge does not start its ring from: every coedge is still in the ring.
+    {"PartnerRingOpenAtItsSecondCoedge", [](BODY* b) { firstCoedge(b)->edge()->coedge()->partner()->set_partner(nullptr); },
+     BodyFault::PartnerRing, false},
     {"SenseFlipped", [](BODY* b) { firstCoedge(b)->set_sense(reversed_sense(firstCoedge(b)->sense())); },
      BodyFault::CoedgeEndsApart, true},
     {"VertexForgetsItsEdges", [](BODY* b) { firstCoedge(b)->start()->set_edge(nullptr); }, BodyFault::VertexEdgeList,
@@ -84,6 +97,135 @@ TEST(BodyChecker, EachCorruptedFieldIsReportedForWhatItBroke) {
     // Losing a corrupted body must neither crash nor leave its parts behind.
     api_del_entity(body);
     EXPECT_EQ(live_entity_count(), 0);
+  }
+}
+
+// The vertex of the block at the origin.
+VERTEX* originVertex(BODY* b) {
+  ENTITY_LIST vertices;
+  api_get_vertices(b, vertices);
+  for (int i = 0; i < vertices.count(); ++i) {
+    VERTEX* v = static_cast<VERTEX*>(vertices[i]);
+    if ((v->position() - VELposition(0, 0, 0)).len() == 0.0) return v;
+  }
+  return nullptr;
+}
+
+// Moves the vertex at the origin down by gap: off the two edges along x and y, and away from the
+// ends of all three edges' curves.
+void lowerOriginVertex(BODY* b, double gap) { originVertex(b)->geometry()->set_coords(VELposition(0, 0, -gap)); }
+
+// Shifts the first coedge's parameter curve so that its image leaves the edge by gap (the face's
+// plane is parameterised along the edges at constant speed).
+void shiftFirstPcurve(BODY* b, double gap) {
+  COEDGE* c = firstCoedge(b);
+  const surface& sf = firstFace(b)->geometry()->equation();
+  const double speed = (sf.eval_position(VELpar_pos(1, 0)) - sf.eval_position(VELpar_pos(0, 0))).len();
+  c->geometry()->equation_for_update().set_offset(VELpar_vec(gap / speed, 0.0));
+}
+
+// Stores a range for the first coedge's edge that runs on past its end vertex by gap.
+void lengthenFirstEdge(BODY* b, double gap) {
+  EDGE* e = firstCoedge(b)->edge();
+  const VELinterval range = e->param_range();
+  const double speed = (e->end_pos() - e->start_pos()).len() / range.length();
+  const VELinterval longer(range.start_pt(), range.end_pt() + gap / speed);
+  e->set_param_range(&longer);
+}
+
+struct ToleranceEdge {
+  const char* name;
+  double tolerance;                             // what the checker must allow
+  std::function<void(BODY*, double)> prepare;   // given the tolerance
+  std::function<void(BODY*, double)> break_;    // given the gap
+  std::set<BodyFault> outside;                  // the verdict just past the tolerance
+};
+
+TEST(BodyChecker, EachToleranceHoldsUpToItsEdgeAndNoFurther) {
+  const ToleranceEdge cases[] = {
+      {"VertexOffItsEdges", VELresabs, [](BODY*, double) {}, lowerOriginVertex,
+       {BodyFault::VertexOffCurve, BodyFault::EdgeEndsOffVertices}},
+      {"TolerantVertexOffItsEdges", 1000 * VELresabs,
+       [](BODY* b, double tol) {
+         TVERTEX* tolerant = nullptr;
+         ASSERT_TRUE(api_replace_vertex_with_tvertex(originVertex(b), tolerant).ok());
+         tolerant->set_tolerance(tol);
+       },
+       lowerOriginVertex, {BodyFault::VertexOffCurve, BodyFault::EdgeEndsOffVertices}},
+      {"EdgeRangePastItsVertex", VELresabs, [](BODY*, double) {}, lengthenFirstEdge,
+       {BodyFault::EdgeEndsOffVertices}},
+      {"PcurveAwayFromItsEdge", VELresfit, [](BODY*, double) {}, shiftFirstPcurve, {BodyFault::PcurveOffCurve}},
+      {"PcurveAwayFromItsTolerantEdge", 2 * VELresfit,
+       [](BODY* b, double tol) {
+         TEDGE* tolerant = nullptr;
+         ASSERT_TRUE(api_replace_edge_with_tedge(firstCoedge(b)->edge(), tolerant).ok());
+         tolerant->set_tolerance(tol);
+       },
+       shiftFirstPcurve, {BodyFault::PcurveOffCurve}},
+  };
+  for (const ToleranceEdge& c : cases) {
+    for (const double factor : {0.9, 1.1}) {
+      SCOPED_TRACE(std::string(c.name) + (factor < 1.0 ? " just inside" : " just outside"));
+      BODY* body = makeUnitBlock();
+      c.prepare(body, c.tolerance);
+      ASSERT_TRUE(checkBody(body).empty()) << describe(checkBody(body));
+      c.break_(body, factor * c.tolerance);
+      const std::vector<Fault> faults = checkBody(body);
+      std::set<BodyFault> kinds;
+      for (const Fault& f : faults) kinds.insert(f.kind);
+      EXPECT_EQ(kinds, factor < 1.0 ? std::set<BodyFault>() : c.outside) << describe(faults);
+      api_del_entity(body);
+      EXPECT_EQ(live_entity_count(), 0);
+    }
+  }
+}
+
+// The bridge gives OCCT's edges and vertices ten times the kernel's resolution: room for fitted
+// parameter curves, and small enough that any real gap shows.
+constexpr double kBridgeTolerance = 10 * VELresabs;
+
+TEST(OcctBody, GapsAreAcceptedUpToTheBridgeToleranceAndNoFurther) {
+  struct Case {
+    const char* name;
+    std::function<void(BODY*, double)> break_;
+  };
+  const Case cases[] = {
+      {"VertexOffItsEdges", lowerOriginVertex},
+      {"PcurveAwayFromItsEdge", shiftFirstPcurve},
+  };
+  for (const Case& c : cases) {
+    for (const double factor : {0.9, 1.1}) {
+      SCOPED_TRACE(std::string(c.name) + (factor < 1.0 ? " just inside" : " just outside"));
+      BODY* body = makeUnitBlock();
+      c.break_(body, factor * kBridgeTolerance);
+      {
+        OcctBody shape(body);
+        ASSERT_TRUE(shape.converted()) << shape.error();
+        std::string report;
+        EXPECT_EQ(shape.valid(&report), factor < 1.0) << report;
+      }
+      api_del_entity(body);
+    }
+  }
+}
+
+TEST(OcctBody, ClosedShellOfDoubleSidedFacesIsASheetNotASolid) {
+  for (const bool doubleSided : {false, true}) {
+    SCOPED_TRACE(doubleSided ? "double-sided" : "single-sided");
+    BODY* body = makeUnitBlock();
+    if (doubleSided) {
+      for (FACE* f = firstFace(body); f != nullptr; f = f->next()) f->set_sides(DOUBLE_SIDED);
+    }
+    {
+      OcctBody shape(body);
+      ASSERT_TRUE(shape.converted()) << shape.error();
+      EXPECT_TRUE(shape.valid());
+      EXPECT_EQ(shape.faceCount(), 6);
+      EXPECT_EQ(shape.solidCount(), doubleSided ? 0 : 1);
+      EXPECT_NEAR(shape.volume(), doubleSided ? 0.0 : 1.0, 1e-9);
+      EXPECT_NEAR(shape.area(), 6.0, 1e-9);
+    }
+    api_del_entity(body);
   }
 }
 

@@ -462,4 +462,21 @@ TEST_F(Tv_VertexTagTest, SetToleranceReplacesAVertexAFaceMissesAndAnnouncesIt) {
   }
 }
 
+// The floor is lifted just below and just above the kernel's resolution: only a face that misses
+// the vertex by more than VELresabs makes it tolerant.
+TEST_F(Tv_VertexTagTest, SetToleranceActsOnlyOnAGapAboveTheResolution) {
+  for (const bool useNew : {false, true}) {
+    for (const double factor : {0.9, 1.1}) {
+      SCOPED_TRACE(std::string(useNew ? "new" : "old") + (factor < 1.0 ? ", just below" : ", just above"));
+      BODY* block = keep(xtorv::test::makeUnitBlock());
+      liftFloor(block, factor * VELresabs);
+      VERTEX* corner = vertexAt(block, 0, 0, 0);
+      const bool above = factor > 1.0;
+      EXPECT_EQ(vtag(corner)->setTolerance(useNew), above);
+      EXPECT_EQ(is_TVERTEX(vertexAt(block, 0, 0, 0)), above);
+      EXPECT_EQ(live_entity(corner) == nullptr, above);
+    }
+  }
+}
+
 }  // namespace

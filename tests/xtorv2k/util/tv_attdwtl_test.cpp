@@ -7,6 +7,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <type_traits>
 
 #include <gtest/gtest.h>
 
@@ -506,6 +507,8 @@ TEST(ATTRIB_VDA, CopiesOwnTheirText) {
   api_del_entity(owner);
   EXPECT_STREQ(copy->pathname(), "dir/file.vda");
   api_del_entity(copiedOwner);
+  // No copy by construction, which would share the text.
+  EXPECT_FALSE(std::is_copy_constructible<ATTRIB_VDA>::value);
 }
 
 TEST(ATTRIB_VDA, DebugListingShowsPathOrNullAndSerialNumber) {

@@ -123,6 +123,22 @@ TEST_F(AnalyticSurfaceTest, FailedSurfaceCopyInASplitLeavesTheNewPieceWithoutSur
   EXPECT_EQ(heldBy(piece)->surface, nullptr);
 }
 
+// The fixture's tear-down checks that the surface copy made for the new piece went too.
+TEST_F(AnalyticSurfaceTest, FailedBlockInASplitLeavesNothingBehind) {
+  ENTITY* face = entity();
+  ENTITY* piece = entity();
+  PLANE* plane = planeAt(2);
+  new ATTRIB_ANALYT_SURF(face, plane);
+  const int planes = live_entity_count("plane");
+  test_hook_fail_api_function("split_owner", veltorv::error_number(veltorv::ApiError::Failed));
+  notify_split(face, piece);
+  test_hook_clear_failures();
+  EXPECT_EQ(surfaceAttribsOn(piece), 0);
+  EXPECT_EQ(live_entity_count("plane"), planes);
+  EXPECT_EQ(heldBy(face)->surface, plane);
+  EXPECT_EQ(plane->use_count(), 1);
+}
+
 TEST_F(AnalyticSurfaceTest, CopyOfTheOwnerCopiesTheSurface) {
   ENTITY* face = entity();
   PLANE* plane = planeAt(3);
