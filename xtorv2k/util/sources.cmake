@@ -61,3 +61,5 @@ list(APPEND XTORV2K_SOURCES
   util/tv_newgroup.cpp
   util/QIROTorvLayerIndex.cpp
 )
+# The geometry import keeps its own list.
+include(${CMAKE_CURRENT_LIST_DIR}/sources_geomimport.cmake)

@@ -35,3 +35,5 @@ list(APPEND XTORV2K_TEST_SOURCES
   util/QIROTorvLayerIndex_test.cpp
 )
 list(APPEND XTORV2K_TEST_LINKS xtorv_support_framework)
+# The geometry import keeps its own list.
+include(${CMAKE_CURRENT_LIST_DIR}/tests_geomimport.cmake)

@@ -1,0 +1,5 @@
+# util/ tests of the geometry import.
+# Surface approximation utilities.
+list(APPEND XTORV2K_TEST_SOURCES
+  util/tv_surfutl_test.cpp
+)

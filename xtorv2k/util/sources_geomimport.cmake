@@ -1,0 +1,6 @@
+# util/ sources of the geometry import.
+# Surface approximation utilities of the geometry import: cones from lines, surface identity,
+# spline refits and the edge comparisons that the repairs share.
+list(APPEND XTORV2K_SOURCES
+  util/tv_surfutl.cpp
+)
