@@ -71,9 +71,10 @@ TEST(QIROBSplineDef3D, DefinedOnlyWhenKnotsAndPointsFitTheDegree) {
       0);
 }
 
-TEST(QIROBSplineDef, ApplyMapsEveryKnot) {
+TEST(QIROBSplineDef, ApplyTakesEveryKnotBackThroughTheMap) {
+  // The new curve at t is the old one at 0.5 t - 0.5: the knot k moves to 2 k + 1.
   QIROBSplineDef3D definition = quadratic(nullptr);
-  definition.apply(Gk_LinMap(2.0, 1.0));
+  definition.apply(Gk_LinMap(0.5, -0.5));
   EXPECT_EQ(knotsOf(definition), (std::vector<double>{1, 1, 1, 3, 7, 7, 7}));
   EXPECT_EQ(definition.getPolygon()[0].GetCoords(), QIROPoint3D(0, 0, 0));
 }

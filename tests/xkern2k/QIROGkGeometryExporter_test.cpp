@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "qirobase/QIROPoint2D.h"
 #include "qirobase/QIROPoint3DHandle.h"
 #include "qirogeometry/Gk_BaseSurface3Handle.h"
 #include "qirogeometry/Gk_Cone3Def.h"
@@ -361,12 +362,17 @@ TEST_F(QIROGkGeometryExporterTest, PlaneAnswersItsDataItsMapItsNetAndItsNormal) 
             QIROResult::Ok);
   EXPECT_EQ(d[0], 0.0);
   EXPECT_EQ(d[3], 0.0);
-  EXPECT_EQ(d[4], -1.0);
   EXPECT_FALSE(forward);
-  // The six numbers rebuild the surface's map.
-  const Gk_BiLinMap rebuilt(d[0], d[1], d[2], d[3], d[4], d[5]);
+  // The six numbers lead from the surface's parameters back to the data's: composed with the
+  // surface's own map they give the identity.
+  Gk_BiLinMap rebuilt(d[0], d[1], d[2], d[3], d[4], d[5]);
   EXPECT_TRUE(rebuilt.isCross());
-  EXPECT_EQ(rebuilt.second().getUMap().scale(), -1.0);
+  for (const QIROPoint2D& uv : {QIROPoint2D(0.25, 0.5), QIROPoint2D(-1.0, 2.0)}) {
+    QIROPoint2D there = uv;
+    Gk_BiLinMap(0, 1, 0, 0, -1, 0).apply(there);
+    rebuilt.apply(there);
+    EXPECT_EQ(there, uv);
+  }
 
   double spanU[2];
   double spanV[2];
@@ -563,7 +569,9 @@ TEST_F(QIROGkGeometryExporterTest, ParameterCurvesAnswerTheirSplineInTwoNumbersP
   double scale = 0.0, offset = 0.0;
   bool reversed = true;
   ASSERT_EQ(exporter_.GetPCurveParameterization(id, scale, offset, reversed), QIROResult::Ok);
-  EXPECT_EQ(offset, 5.0);
+  // From the coedge's parameter back to the spline's: the shift of 5 undone.
+  EXPECT_EQ(scale, 1.0);
+  EXPECT_EQ(offset, -5.0);
   EXPECT_FALSE(reversed);
   int degree = 0, n = 0, nKnots = 0, closure = 0;
   double *controlPoints = nullptr, *knots = nullptr, *weights = nullptr;

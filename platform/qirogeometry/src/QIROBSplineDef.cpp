@@ -16,6 +16,6 @@ bool QIROBSplineDef::isClampedEnds() const {
 
 void QIROBSplineDef::apply(const Gk_LinMap& map) {
   if (!map.isRegular()) return;
-  partition_ = qirogeometry::detail::mapPartition(partition_, map);
+  partition_ = qirogeometry::detail::mapPartition(partition_, map.inverse());
   if (map.scale() < 0.0) reverseControlPoints();
 }

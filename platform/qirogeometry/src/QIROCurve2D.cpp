@@ -72,7 +72,8 @@ VELIResult QIROCurve2D::GetBoundingBox(const Gk_Domain& domain, QIROBox2D& box) 
 QIROBSplineDef2D QIROCurve2D::bspline(const Gk_Domain& domain, double tolerance,
                                       double* achieved) const {
   QIROBSplineDef2D definition = base_->bspline(toBase(domain), tolerance, achieved);
-  definition.apply(map_);
+  // The definition is in the base parameter; this curve's parameter s goes back to it.
+  definition.apply(map_.inverse());
   return definition;
 }
 

@@ -98,7 +98,8 @@ QIROBSplineDef3D QIROCurve3D::bspline(double tolerance, double* achieved) const 
 QIROBSplineDef3D QIROCurve3D::bspline(const Gk_Domain& domain, double tolerance,
                                       double* achieved) const {
   QIROBSplineDef3D definition = base_->bspline(toBase(domain), tolerance, achieved);
-  definition.apply(map_);
+  // The definition is in the base parameter; this curve's parameter s goes back to it.
+  definition.apply(map_.inverse());
   return definition;
 }
 

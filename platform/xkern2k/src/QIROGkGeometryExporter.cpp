@@ -261,9 +261,12 @@ VELIResult QIROGkGeometryExporter::GetCurveParameterization(const QIROIdentifier
                                                             bool& reversed) {
   const QIROCurve3DHandle curve = findCurve(identifier);
   if (!curve.IsValid()) return QIROResult::InvalidArgument;
-  scale = curve->getMap().scale();
-  offset = curve->getMap().offset();
-  reversed = curve->getMap().isReversing();
+  // The framework curve's map leads from its data to the curve's own parameter; consumers are
+  // handed the way back.
+  const Gk_LinMap back = curve->getMap().inverse();
+  scale = back.scale();
+  offset = back.offset();
+  reversed = back.isReversing();
   return QIROResult::Ok;
 }
 
@@ -373,9 +376,10 @@ VELIResult QIROGkGeometryExporter::GetPCurveParameterization(const QIROIdentifie
                                                              bool& reversed) {
   const QIROCurve2DHandle pcurve = findPCurve(identifier);
   if (!pcurve.IsValid()) return QIROResult::InvalidArgument;
-  scale = pcurve->getMap().scale();
-  offset = pcurve->getMap().offset();
-  reversed = pcurve->getMap().isReversing();
+  const Gk_LinMap back = pcurve->getMap().inverse();
+  scale = back.scale();
+  offset = back.offset();
+  reversed = back.isReversing();
   return QIROResult::Ok;
 }
 
@@ -450,7 +454,8 @@ VELIResult QIROGkGeometryExporter::GetSurfaceParameterization(const QIROIdentifi
                                                               bool& forward) {
   const Gk_Surface3Handle surface = findSurface(identifier);
   if (!surface.IsValid()) return QIROResult::InvalidArgument;
-  const Gk_BiLinMap& map = surface->getMap();
+  // From the surface's own parameters back to its data's, as for curves.
+  const Gk_BiLinMap map = surface->getMap().inverse();
   d1 = map.isCross() ? 0.0 : 1.0;
   d2 = map.first().getUMap().scale();
   d3 = map.first().getUMap().offset();

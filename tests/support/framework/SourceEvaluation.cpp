@@ -201,8 +201,8 @@ bool evaluateNurbs(const SourceNurbs& nurbs, int dimension, double t, double* po
 bool evaluateCurve(const SourceCurve& curve, double s, Vec3& position, Vec3& derivative) {
   const SourceLinMap map = curve.parameterization.value_or(SourceLinMap{});
   if (map.scale == 0.0 || !std::isfinite(s)) return false;
-  const double t = (s - map.offset) / map.scale;
-  const double dtds = 1.0 / map.scale;
+  const double t = map.scale * s + map.offset;
+  const double dtds = map.scale;
   // An intersection curve is evaluated by its NURBS form; a curve without a type by the first
   // data it has.
   int type = curve.type.value_or(0);
@@ -255,7 +255,7 @@ bool evaluatePCurve(const SourcePCurve& pcurve, double s, double& u, double& v) 
   const SourceLinMap map = pcurve.parameterization.value_or(SourceLinMap{});
   if (map.scale == 0.0 || !pcurve.nurbs || !std::isfinite(s)) return false;
   double uv[2] = {0.0, 0.0};
-  if (!evaluateNurbs(*pcurve.nurbs, 2, (s - map.offset) / map.scale, uv, nullptr)) return false;
+  if (!evaluateNurbs(*pcurve.nurbs, 2, map.scale * s + map.offset, uv, nullptr)) return false;
   u = uv[0];
   v = uv[1];
   return true;

@@ -56,7 +56,7 @@ public:
     curve.line = lay == CurveLay::Against ? SourceLine{b, minus(a, b)} : SourceLine{a, minus(b, a)};
     SourceInterval domain{0.0, 1.0};
     if (lay == CurveLay::DoubleSpeed) {
-      curve.parameterization = SourceLinMap{2.0, 0.0, false};
+      curve.parameterization = SourceLinMap{0.5, 0.0, false};
       domain = SourceInterval{0.0, 2.0};
     }
     curve.domain = domain;

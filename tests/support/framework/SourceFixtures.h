@@ -12,8 +12,8 @@ namespace xtorv::test {
 // make senses and maps matter, the bottom face (z = 0) lies on a plane facing into the block and
 // is not forward, the top face's surface has the parameterisation (1, 2, 1, 1, 0.5, -3), the edge
 // from (0, 0, 0) to (1, 0, 0) runs against its curve, and the curve of the edge from (0, 0, 0)
-// to (0, 0, 1) has the parameterisation s = 2 t. The body is named "UnitBlock", red and on layer
-// 3 ("Solids", current); the top face is green.
+// to (0, 0, 1) has the parameterisation t = s / 2 (its edge runs over [0, 2]). The body is named
+// "UnitBlock", red and on layer 3 ("Solids", current); the top face is green.
 SourceModel makeUnitBlockSource();
 // The sheet [0, 1]^2 at z = 0 facing +z: one body with one open 2D shell of one face, one loop
 // of four edges with one coedge each (no partners).

@@ -11,13 +11,13 @@
 //
 // Parameters (what the geometry exporter's data mean)
 // - Curves: the data (line, circle, ellipse, NURBS) are in their own parameter t; the curve's
-//   parameter is s = scale * t + offset (the parameterisation). The curve domain, the evaluation
-//   and an edge's domain are in s. Line P(t) = point + t * direction; circle P(t) = centre +
+//   parameter s leads to it through the parameterisation, t = scale * s + offset. The curve
+//   domain, the evaluation and an edge's domain are in s. Line P(t) = point + t * direction; circle P(t) = centre +
 //   radius * (cos t * ref + sin t * (normal x ref)); ellipse the same with major * cos t along
 //   the major direction and minor * sin t across it.
 // - Parameter curves: NURBS in (u, v) with two numbers per control point, over their own
-//   parameter t; the coedge's parameter is s = scale * t + offset, and a coedge's domain is the
-//   range of s. A parameter curve runs in its coedge's direction.
+//   parameter t; the coedge's parameter s leads to it by t = scale * s + offset, and a coedge's
+//   domain is a range of s. A parameter curve runs in its coedge's direction.
 // - Surfaces: the face's (u, v), in which parameter curves, spans and evaluation are given, map
 //   to the data parameters (a, b) by the six numbers of the parameterisation, read as
 //   Gk_BiLinMap reads them: d1 != 0: a = d2 * u + d3, b = d5 * v + d6; d1 == 0 (crossed):
@@ -204,7 +204,8 @@ struct SourceWire : SourceRecord {
   std::vector<int> vertices;
 };
 
-// A parameter map s = scale * t + offset, and whether it reverses.
+// A parameter map t = scale * s + offset from an edge's or coedge's parameter s to the data's
+// parameter t, and whether it reverses.
 struct SourceLinMap {
   double scale = 1.0;
   double offset = 0.0;

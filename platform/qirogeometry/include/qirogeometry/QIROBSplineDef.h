@@ -21,10 +21,10 @@ public:
   Gk_Domain domain() const { return partition_.domain(); }
   virtual int numberOfControlPoints() const = 0;
 
-  // Reparameterises the curve by map (t -> scale * t + offset): every knot is mapped. A
-  // negative scale reverses the knot vector and the control points, so that the curve keeps
-  // its points and runs the other way in the old parameter. A map that is not regular changes
-  // nothing.
+  // Reparameterises the curve through map, which takes the new parameter to the old one: the new
+  // curve at t is the old curve at scale * t + offset, so every knot k becomes (k - offset) /
+  // scale. A negative scale reverses the knot vector and the control points, so that the new
+  // curve runs the other way. A map that is not regular changes nothing.
   void apply(const Gk_LinMap& map);
 
 protected:

@@ -27,10 +27,10 @@ public:
 
   QIRORepType GetType() const override;  // "Geometry"
 
-  // Curves. The kind is a QIRO3DCurveType. The parameterisation is the map s = scale * t +
-  // offset from the parameter t in which the curve's data are given to the curve's own
-  // parameter s; the flag tells that the map reverses the curve. The domain and the evaluation
-  // are in s. Line: P(t) = point + t * direction. Circle: angle 0 at the unit reference
+  // Curves. The kind is a QIRO3DCurveType. The parameterisation is the map t = scale * s +
+  // offset from the curve's own parameter s (in which edge domains are given) to the parameter t
+  // in which the curve's data are given; the flag tells that the map reverses the curve. The
+  // domain and the evaluation are in s. Line: P(t) = point + t * direction. Circle: angle 0 at the unit reference
   // direction, counter-clockwise about the normal. Ellipse: the same with the unit major
   // direction. NURBS: n control points (3n doubles), nKnots distinct knots with
   // multiplicities, n weights or null when not rational, and a QIROParamClosureType.
@@ -64,7 +64,8 @@ public:
   virtual VELIResult DeleteIntersectionCurveData(int n, double*& points, double*& parameters,
                                                  double*& tangents);
 
-  // Parameter curves, in the (u, v) of their surface; two doubles per control point.
+  // Parameter curves, in the (u, v) of their surface; two doubles per control point. The
+  // parameterisation leads from the coedge's parameter to the data's, as for curves.
   virtual VELIResult GetPCurveType(const QIROIdentifier& pcurve, int& type);
   virtual VELIResult GetPCurveParameterization(const QIROIdentifier& pcurve, double& scale,
                                                double& offset, bool& reversed);
@@ -75,8 +76,9 @@ public:
                                            int*& multiplicities, double*& weights);
 
   // Surfaces. The kind is a QIROSurfaceType. The parameterisation is a bilinear map in the six
-  // numbers of Gk_BiLinMap(d1 .. d6) from the parameters of the surface's data to the surface's
-  // own (u, v), with the surface's sense. Span and evaluation are in the surface's own (u, v).
+  // numbers of Gk_BiLinMap(d1 .. d6) from the surface's own (u, v), in which parameter curves
+  // are given, to the parameters of the surface's data, with the surface's sense. Span and
+  // evaluation are in the surface's own (u, v).
   virtual VELIResult GetSurfaceType(const QIROIdentifier& surface, int& type);
   virtual VELIResult GetSurfaceParameterization(const QIROIdentifier& surface, double& d1,
                                                 double& d2, double& d3, double& d4, double& d5,

@@ -40,7 +40,7 @@ std::vector<CurveCase> curveCases() {
     SourceCurve c;
     c.type = 1;
     c.line = SourceLine{{1, 2, 3}, {0, 2, 0}};
-    c.parameterization = SourceLinMap{-0.5, 1.0, true};
+    c.parameterization = SourceLinMap{-2.0, 2.0, true};
     cases.push_back({"Line", c, {-2.0, 0.0, 1.0, 3.5}, [](const Vec3& p) {
                        return std::hypot(p[0] - 1, p[2] - 3);
                      }});
@@ -49,7 +49,7 @@ std::vector<CurveCase> curveCases() {
     SourceCurve c;
     c.type = 2;
     c.circle = SourceCircle{2.0, {1, 0, 0}, {0, 1, 0}, {1, 0, 0}};
-    c.parameterization = SourceLinMap{3.0, 1.0, false};
+    c.parameterization = SourceLinMap{1.0 / 3.0, -1.0 / 3.0, false};
     cases.push_back({"Circle", c, {-1.0, 0.2, 2.0, 7.0}, [](const Vec3& p) {
                        return std::abs(std::hypot(p[1], p[2]) - 2.0) + std::abs(p[0] - 1.0);
                      }});
@@ -68,7 +68,7 @@ std::vector<CurveCase> curveCases() {
     c.type = 4;
     c.nurbs =
         SourceNurbs{2, {1, 0, 0, 1, 1, 0, 0, 1, 0}, {0.0, 1.0}, {3, 3}, {1, kRoot2 / 2, 1}, 1};
-    c.parameterization = SourceLinMap{2.0, -1.0, false};
+    c.parameterization = SourceLinMap{0.5, 0.5, false};
     cases.push_back({"RationalQuarterCircle", c, {-1.0, -0.4, 0.0, 0.6, 1.0}, [](const Vec3& p) {
                        return std::abs(norm(p) - 1.0) + std::abs(p[2]);
                      }});
@@ -275,7 +275,7 @@ TEST(SourceEvaluation, SurfaceMapsTakeFaceParametersToDataParameters) {
 TEST(SourceEvaluation, ParameterCurvesFollowTheirParameterisation) {
   SourcePCurve pcurve;
   pcurve.nurbs = SourceNurbs{1, {0.0, 1.0, 2.0, 5.0}, {0.0, 1.0}, {2, 2}, {}, 1};
-  pcurve.parameterization = SourceLinMap{4.0, 2.0, false};
+  pcurve.parameterization = SourceLinMap{0.25, -0.5, false};
   double u = 0.0, v = 0.0;
   ASSERT_TRUE(evaluatePCurve(pcurve, 2.0, u, v));
   EXPECT_DOUBLE_EQ(u, 0.0);
