@@ -34,6 +34,8 @@ list(APPEND VELTORV_SOURCES
   src/occt/bs3_surface_project.cpp
   src/occt/bs3_surface_make.cpp
   src/occt/surface_fit.cpp
+  src/occt/occt_surface.cpp
+  src/occt/sf_sf_int.cpp
 )
 # Laws along sweep paths (use counted, shared by the sweeps that hold them).
 list(APPEND VELTORV_SOURCES

@@ -13,9 +13,11 @@ list(APPEND VELTORV_SOURCES
 list(APPEND VELTORV_SOURCES
   src/ops/api_loop.cpp
 )
-# Parameter-curve simplification, and tightening a parameter curve's control hull.
+# Parameter-curve simplification, tightening a parameter curve's control hull, and parameter
+# curves projected from edge curves.
 list(APPEND VELTORV_SOURCES
   src/ops/api_simplify_pcurve.cpp
+  src/ops/sg_pcurve.cpp
   src/occt/pcurve_hull.cpp
 )
 # Face boxes, point classification against a face, and trimming a face's surface to the face.

@@ -15,3 +15,7 @@ list(APPEND VELTORV_TEST_SOURCES
 list(APPEND VELTORV_TEST_SOURCES
   geom/rot_param_line_test.cpp
 )
+# Surface-surface intersection.
+list(APPEND VELTORV_TEST_SOURCES
+  geom/sf_sf_int_test.cpp
+)

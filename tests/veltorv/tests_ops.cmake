@@ -13,6 +13,7 @@ list(APPEND VELTORV_TEST_SOURCES
 list(APPEND VELTORV_TEST_SOURCES
   ops/loop_type_test.cpp
   ops/pcurve_repair_test.cpp
+  ops/sg_pcurve_test.cpp
 )
 # Tolerant vertices: gaps, replacement by a TVERTEX, the vertex error check.
 list(APPEND VELTORV_TEST_SOURCES
