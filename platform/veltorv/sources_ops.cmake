@@ -34,5 +34,6 @@ list(APPEND VELTORV_SOURCES
 # Tolerant edges replacing edges, and splitting faces along parameter lines of periodic surfaces.
 list(APPEND VELTORV_SOURCES
   src/ops/api_tedge.cpp
+  src/ops/edge_tolerance.cpp
   src/ops/sg_split_face.cpp
 )

@@ -18,6 +18,7 @@ list(APPEND VELTORV_TEST_SOURCES
 # Tolerant vertices: gaps, replacement by a TVERTEX, the vertex error check.
 list(APPEND VELTORV_TEST_SOURCES
   ops/tolerant_vertex_test.cpp
+  ops/edge_tolerance_test.cpp
 )
 # Face boxes, point classification, trimming, tolerant edges and splitting along parameter lines.
 list(APPEND VELTORV_TEST_SOURCES

@@ -264,4 +264,10 @@ BODY* makeEdgeOffItsVertices() {
   return TopologyBuilder::body({face}, true);
 }
 
+BODY* makeSheetOffItsEdges(double lift) {
+  std::vector<std::vector<EdgeUse>> loops = {squareLoop({0, 0, 1, 1, false})};
+  return TopologyBuilder::body(
+      {TopologyBuilder::face(new PLANE(VELposition(0, 0, lift), VELunit_vector(0, 0, 1)), FORWARD, loops)}, true);
+}
+
 }  // namespace xtorv::test

@@ -54,5 +54,8 @@ BODY* makeBlocksSharingEdge();
 // The square sheet with its edge along y = 0 on a line 10 * VELresabs away from its vertices
 // (a deliberately broken edge).
 BODY* makeEdgeOffItsVertices();
+// The square sheet's edges and vertices at z = 0 on a plane lifted to z = lift: every edge
+// strays lift from its face.
+BODY* makeSheetOffItsEdges(double lift);
 
 }  // namespace xtorv::test

@@ -6,12 +6,24 @@
 class EDGE;
 class TEDGE;
 
+// The gap of an edge: the largest distance found, at 17 samples along its range, between its
+// curve and each coedge's parameter curve on that coedge's face's surface, and between the curve
+// and the face's surface itself; and at its ends between the curve and its vertices. 0 for null
+// or an edge without curve or finite range.
+VELTORV_EXPORT double edge_gap(const EDGE* edge);
+
 // Replaces edge by a new TEDGE on the same vertices, curve, sense, convexity and stored range,
 // and each of its coedges by a TCOEDGE with the same sense, neighbours, owner, parameter curve
-// and parameter range, in every face and wire that uses it. The tolerance is the largest
-// distance found between the edge curve and, at sample points, each coedge's parameter curve on
-// its face's surface, the face's surface itself, and the edge's vertices. The attributes of the
-// edge and coedges are told of the replacement (notify_to_tolerant), then the old edge and
-// coedges are lost. A TEDGE is handed back as it is. Fails with ApiError::NullInput, NotLive or
-// WrongType for a null, dead or non-edge entity (tedge untouched).
+// and parameter range, in every face and wire that uses it. The tolerance is the edge's gap
+// (edge_gap). The attributes of the edge and coedges are told of the replacement
+// (notify_to_tolerant), then the old edge and coedges are lost. A TEDGE is handed back as it is.
+// Fails with ApiError::NullInput, NotLive or WrongType for a null, dead or non-edge entity (tedge
+// untouched).
 VELTORV_EXPORT outcome api_replace_edge_with_tedge(EDGE* edge, TEDGE*& tedge);
+
+// The way back: replaces the tolerant edge by a plain EDGE on the same vertices, curve, sense,
+// convexity and stored range, and each TCOEDGE by a COEDGE with the same sense, neighbours, owner
+// and parameter curve (its own range and 3D curve are dropped). The attributes are told
+// (notify_from_tolerant) and the tolerant entities lost. Fails with NullInput, NotLive or
+// WrongType (also for an edge that is not tolerant); edge is written only on success.
+VELTORV_EXPORT outcome api_replace_tedge_with_edge(TEDGE* tedge, EDGE*& edge);

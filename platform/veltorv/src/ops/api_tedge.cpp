@@ -96,6 +96,15 @@ void takePlace(COEDGE* coedge, COEDGE* replacement) {
 
 }  // namespace
 
+double edge_gap(const EDGE* edge) {
+  if (edge == nullptr) return 0.0;
+  std::vector<COEDGE*> coedges;
+  veltorv::detail::edge_coedges(edge, coedges);
+  double gap = vertexDeviation(edge);
+  for (const COEDGE* c : coedges) gap = std::max(gap, coedgeDeviation(edge, c));
+  return gap;
+}
+
 outcome api_replace_edge_with_tedge(EDGE* edge, TEDGE*& tedge) {
   TEDGE* made = nullptr;
   API_BEGIN
@@ -107,8 +116,7 @@ outcome api_replace_edge_with_tedge(EDGE* edge, TEDGE*& tedge) {
     } else {
       std::vector<COEDGE*> coedges;
       veltorv::detail::edge_coedges(edge, coedges);
-      double tolerance = vertexDeviation(edge);
-      for (const COEDGE* c : coedges) tolerance = std::max(tolerance, coedgeDeviation(edge, c));
+      const double tolerance = edge_gap(edge);
       const VELinterval range = edge->param_range();
       made = allocated(new TEDGE(edge->start(), edge->end(), edge->geometry(), edge->sense(), edge->convexity(),
                                  edge->has_stored_range() ? &range : nullptr, tolerance));
@@ -126,5 +134,30 @@ outcome api_replace_edge_with_tedge(EDGE* edge, TEDGE*& tedge) {
     }
   API_END
   if (result.ok()) tedge = made;
+  return result;
+}
+
+outcome api_replace_tedge_with_edge(TEDGE* tedge, EDGE*& edge) {
+  EDGE* made = nullptr;
+  API_BEGIN
+    if (tedge == nullptr) fail(veltorv::ApiError::NullInput);
+    if (live_entity(tedge) == nullptr) fail(veltorv::ApiError::NotLive);
+    if (!is_TEDGE(tedge)) fail(veltorv::ApiError::WrongType);
+    std::vector<COEDGE*> coedges;
+    veltorv::detail::edge_coedges(tedge, coedges);
+    const VELinterval range = tedge->param_range();
+    made = allocated(new EDGE(tedge->start(), tedge->end(), tedge->geometry(), tedge->sense(), tedge->convexity(),
+                              tedge->has_stored_range() ? &range : nullptr));
+    notify_from_tolerant(tedge, made);
+    for (COEDGE* c : coedges) {
+      COEDGE* replacement = allocated(new COEDGE(made, c->sense(), nullptr, nullptr));
+      replacement->set_geometry(c->geometry());
+      takePlace(c, replacement);
+      notify_from_tolerant(c, replacement);
+    }
+    for (COEDGE* c : coedges) c->lose();
+    if (live_entity(tedge) != nullptr) tedge->lose();
+  API_END
+  if (result.ok()) edge = made;
   return result;
 }

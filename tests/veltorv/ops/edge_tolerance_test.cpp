@@ -1,0 +1,230 @@
+// Edge tolerances measured from the geometry: gaps of fixtures with known faults, the check and
+// its mending, tolerance updates, replacement with parameter-curve requirements and the way back
+// from a tolerant edge, the edge box.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "support/kernel/BodyChecker.h"
+#include "support/kernel/BodyFixtures.h"
+#include "support/kernel/ModelText.h"
+#include "veltorv/BODY.h"
+#include "veltorv/COEDGE.h"
+#include "veltorv/EDGE.h"
+#include "veltorv/ENTITY_LIST.h"
+#include "veltorv/FACE.h"
+#include "veltorv/LOOP.h"
+#include "veltorv/LUMP.h"
+#include "veltorv/PCURVE.h"
+#include "veltorv/SHELL.h"
+#include "veltorv/TCOEDGE.h"
+#include "veltorv/TEDGE.h"
+#include "veltorv/VELtolerance.h"
+#include "veltorv/VERTEX.h"
+#include "veltorv/api_block.h"
+#include "veltorv/api_entity.h"
+#include "veltorv/api_tedge.h"
+#include "veltorv/api_topology.h"
+#include "veltorv/bs2_curve.h"
+#include "veltorv/edge_tolerance.h"
+#include "veltorv/entity_registry.h"
+#include "veltorv/error_system.h"
+#include "veltorv/pcurve.h"
+#include "veltorv/plane.h"
+
+namespace {
+
+using namespace xtorv::test;
+
+BODY* liftedSheet() { return makeSheetOffItsEdges(1e-4); }
+
+std::vector<EDGE*> edgesOf(BODY* body) {
+  ENTITY_LIST list;
+  api_get_edges(body, list);
+  std::vector<EDGE*> out;
+  for (int i = 0; i < list.count(); ++i) out.push_back(static_cast<EDGE*>(list[i]));
+  return out;
+}
+
+ENTITY_LIST listOf(const std::vector<EDGE*>& edges) {
+  ENTITY_LIST list;
+  for (EDGE* e : edges) list.add(e);
+  return list;
+}
+
+struct GapCase {
+  const char* name;
+  BODY* (*make)();
+  // Gaps of the edges in kernel order.
+  std::vector<double> gaps;
+};
+
+const GapCase kGaps[] = {
+    {"CurveMissesItsVertices", makeEdgeOffItsVertices, {10 * VELresabs, 0, 0, 0}},
+    {"EdgesOffTheirFace", liftedSheet, {1e-4, 1e-4, 1e-4, 1e-4}},
+    {"SoundBlock", makeUnitBlock, std::vector<double>(12, 0.0)},
+};
+
+TEST(edge_gap, MeasuresTheKnownFaultOfEachFixture) {
+  for (const GapCase& c : kGaps) {
+    SCOPED_TRACE(c.name);
+    BODY* body = c.make();
+    const std::vector<EDGE*> edges = edgesOf(body);
+    ASSERT_EQ(edges.size(), c.gaps.size());
+    for (std::size_t i = 0; i < edges.size(); ++i) {
+      EXPECT_NEAR(edge_gap(edges[i]), c.gaps[i], 1e-9) << "edge " << i;
+    }
+    api_del_entity(body);
+  }
+}
+
+TEST(api_check_edge_errors, ListsAndMendsExactlyTheEdgesBeyondTheTolerance) {
+  for (const GapCase& c : kGaps) {
+    SCOPED_TRACE(c.name);
+    BODY* body = c.make();
+    const std::vector<EDGE*> edges = edgesOf(body);
+    const ENTITY_LIST all = listOf(edges);
+    std::vector<EDGE*> expected;
+    for (std::size_t i = 0; i < edges.size(); ++i) {
+      if (c.gaps[i] > VELresabs) expected.push_back(edges[i]);
+    }
+    ENTITY_LIST needing;
+    ASSERT_TRUE(api_get_edges_needing_tolerization(all, VELresabs, needing).ok());
+    ENTITY_LIST listed, worstList;
+    ENTITY* worst = nullptr;
+    double worstError = 0.0;
+    check_edge_error(all, listed, worst, worstError, VELresabs);
+    ASSERT_EQ(needing.count(), static_cast<int>(expected.size()));
+    ASSERT_EQ(listed.count(), static_cast<int>(expected.size()));
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+      EXPECT_EQ(needing[static_cast<int>(i)], expected[i]);
+      EXPECT_EQ(listed[static_cast<int>(i)], expected[i]);
+    }
+    double largest = 0.0;
+    for (double g : c.gaps) largest = std::fmax(largest, g);
+    EXPECT_NEAR(worstError, largest, 1e-9);
+
+    ENTITY_LIST bad, made;
+    ASSERT_TRUE(api_check_edge_errors(all, bad, worst, worstError, VELresabs, false, made).ok());
+    EXPECT_EQ(bad.count(), static_cast<int>(expected.size()));
+    ASSERT_EQ(made.count(), static_cast<int>(expected.size()));
+    for (int i = 0; i < made.count(); ++i) {
+      ASSERT_TRUE(is_TEDGE(made[i]));
+      const double tol = static_cast<TEDGE*>(made[i])->get_tolerance();
+      const double gap = edge_gap(static_cast<EDGE*>(made[i]));
+      // The tolerance covers the measured gap and is not far above it.
+      EXPECT_GE(tol, gap);
+      EXPECT_LE(tol, 1.01 * gap);
+      EXPECT_EQ(live_entity(bad[i]), nullptr);
+    }
+    const std::vector<Fault> faults = checkBody(body);
+    EXPECT_TRUE(faults.empty()) << describe(faults);
+    api_del_entity(body);
+  }
+}
+
+TEST(check_edge_error, StopsAtTheFirstBadEdgeWhenAskedAndRefusesBadInput) {
+  BODY* body = liftedSheet();
+  const ENTITY_LIST all = listOf(edgesOf(body));
+  ENTITY_LIST bad;
+  ENTITY* worst = nullptr;
+  double worstError = 0.0;
+  check_edge_error(all, bad, worst, worstError, VELresabs, true);
+  EXPECT_EQ(bad.count(), 1);
+  ENTITY_LIST notEdges;
+  notEdges.add(body);
+  ENTITY_LIST needing;
+  EXPECT_EQ(api_get_edges_needing_tolerization(notEdges, VELresabs, needing).error_number(),
+            veltorv::error_number(veltorv::ApiError::WrongType));
+  EXPECT_EQ(api_get_edges_needing_tolerization(all, -1.0, needing).error_number(),
+            veltorv::error_number(veltorv::ApiError::BadArgument));
+  EXPECT_EQ(needing.count(), 0);
+  api_del_entity(body);
+}
+
+TEST(update_edge_tolerance, BringsATolerantEdgeToItsGapAndLeavesAPlainOneAlone) {
+  BODY* body = liftedSheet();
+  EDGE* edge = edgesOf(body)[0];
+  EXPECT_NEAR(update_edge_tolerance(edge), 1e-4, 1e-9);
+  EXPECT_EQ(edge->get_tolerance(), 0.0);
+  TEDGE* tedge = nullptr;
+  ASSERT_TRUE(api_replace_edge_with_tedge(edge, tedge).ok());
+  tedge->set_tolerance(1.0);
+  update_edge_tolerance(tedge);
+  EXPECT_NEAR(tedge->get_tolerance(), 1e-4, 1e-9);
+  // A face-wide update also reaches tolerant edges set too high.
+  tedge->set_tolerance(0.5);
+  update_tolerance(body->lump()->shell()->face());
+  EXPECT_NEAR(tedge->get_tolerance(), 1e-4, 1e-9);
+  api_del_entity(body);
+}
+
+TEST(replace_edge_with_tedge, RemakesOnlyTheParameterCurvesBeyondTheRequiredTolerance) {
+  for (bool withOptions : {false, true}) {
+    SCOPED_TRACE(withOptions ? "WithOptions" : "WithoutOptions");
+    BODY* body = makeSquareSheet();
+    EDGE* edge = edgesOf(body)[0];
+    COEDGE* coedge = edge->coedge();
+    // Shift the coedge's parameter curve 1e-3 off its edge.
+    bs2_curve shifted = bs2_curve_copy(coedge->geometry()->equation().cur());
+    bs2_curve_shift(shifted, VELpar_vec(0.0, 1e-3));
+    coedge->set_geometry(new PCURVE(pcurve(shifted, 0.0, plane())));
+    const PCURVE* before = coedge->geometry();
+    tolerize_options options;
+    options.set_make_C2_pcurves(1);
+    options.set_pcurve_req_tol(0.15 * VELresfit);
+    TEDGE* tedge = nullptr;
+    ASSERT_TRUE(replace_edge_with_tedge(edge, 1, 0, tedge, nullptr, withOptions ? &options : nullptr).ok());
+    ASSERT_NE(tedge, nullptr);
+    const COEDGE* now = tedge->coedge();
+    if (withOptions) {
+      EXPECT_NE(now->geometry(), before);
+      EXPECT_NEAR(edge_gap(tedge), 0.0, 1e-9);
+    } else {
+      EXPECT_EQ(now->geometry(), before);
+      EXPECT_NEAR(tedge->get_tolerance(), 1e-3, 1e-9);
+    }
+    api_del_entity(body);
+  }
+}
+
+TEST(api_replace_tedge_with_edge, TakesTheTolerantEdgeBackToAPlainOne) {
+  BODY* body = makeUnitBlock();
+  EDGE* edge = edgesOf(body)[3];
+  TEDGE* tedge = nullptr;
+  ASSERT_TRUE(api_replace_edge_with_tedge(edge, tedge).ok());
+  EDGE* plain = nullptr;
+  ASSERT_TRUE(api_replace_tedge_with_edge(tedge, plain).ok());
+  ASSERT_NE(plain, nullptr);
+  EXPECT_FALSE(is_TEDGE(plain));
+  EXPECT_EQ(live_entity(tedge), nullptr);
+  std::vector<COEDGE*> ring = {plain->coedge(), plain->coedge()->partner()};
+  for (COEDGE* c : ring) {
+    EXPECT_FALSE(is_TCOEDGE(c));
+    EXPECT_NE(c->geometry(), nullptr);
+  }
+  const std::vector<Fault> faults = checkBody(body);
+  EXPECT_TRUE(faults.empty()) << describe(faults);
+  EXPECT_EQ(api_replace_tedge_with_edge(static_cast<TEDGE*>(plain), plain).error_number(),
+            veltorv::error_number(veltorv::ApiError::WrongType));
+  api_del_entity(body);
+}
+
+TEST(get_edge_box, HoldsTheCurveOverItsRangeAndNotAVertexItMisses) {
+  BODY* broken = makeEdgeOffItsVertices();
+  const std::vector<EDGE*> edges = edgesOf(broken);
+  const VELbox missing = get_edge_box(edges[0]);
+  EXPECT_FALSE(missing.contains(edges[0]->start_pos()));
+  const VELbox sound = get_edge_box(edges[1]);
+  EXPECT_TRUE(sound.contains(edges[1]->start_pos(), 1e-12));
+  EXPECT_TRUE(sound.contains(edges[1]->end_pos(), 1e-12));
+  double p0 = 0.0, p1 = 0.0;
+  sg_get_params(edges[1], p0, p1);
+  EXPECT_EQ(p0, edges[1]->curve_param(edges[1]->start_param()));
+  EXPECT_EQ(p1, edges[1]->curve_param(edges[1]->end_param()));
+  api_del_entity(broken);
+}
+
+}  // namespace
