@@ -62,6 +62,10 @@ list(APPEND XTORV2K_SOURCES
   tplgy/tv_edgetagWrap.cpp
   tplgy/tv_coedgetagPCurve.cpp
 )
+# Edge tolerizing by both roads, and edge curves rebuilt from the intersection of their faces.
+list(APPEND XTORV2K_SOURCES
+  tplgy/tv_edgetagTolerance.cpp
+)
 # The face tag's span, distance, surfaces, periodic splitting, cone apex loop, trimming and
 # sidedness.
 list(APPEND XTORV2K_SOURCES

@@ -48,9 +48,27 @@ public:
   // Not supported: reported as a broken assertion; nothing is written.
   void dump(QIROStreamFormatter& formatter) const;
 
+  // Makes the edge tolerant where its curve misses its vertices or strays from its faces by more
+  // than VELresabs, along the new road or the old one; replacement (when not null) receives the
+  // tolerant edge that took the edge's place (or null), since the edge itself is then gone. An
+  // edge without curve first gets one from its two faces (replaceEdgeCurveBySurfaceIntersection).
+  // The old road makes the vertices that miss the curve tolerant first and answers whether it
+  // made the edge tolerant; the new road answers whether its kernel check ran, and ends with the
+  // vertex check. Replacements are announced (fireEdgeReplacedEvent, fireVertexReplacedEvent).
+  bool setTolerance(EDGE** replacement, bool useNew);
+  bool setTolerance_Old(EDGE** replacement);
+  bool setTolerance_New(EDGE** replacement);
+
 protected:
   Tv_EdgeTag() {}
   Tv_EdgeTag(const Tv_EdgeTag&) {}
   ~Tv_EdgeTag() {}
   EDGE* getDef() const;
 };
+
+// Gives an edge without curve the curve along which the surfaces of its two faces meet inside
+// the faces' box (the one through both vertices when there are several), with its range taken
+// from its vertices, and new parameter curves where its coedges need them. False, with the edge
+// unchanged, for a null edge, an edge without exactly two faces with surfaces, or surfaces that
+// do not meet there.
+XTORV2K_EXPORT bool replaceEdgeCurveBySurfaceIntersection(EDGE* edge);

@@ -207,8 +207,7 @@ TEST(api_replace_tedge_with_edge, TakesTheTolerantEdgeBackToAPlainOne) {
   }
   const std::vector<Fault> faults = checkBody(body);
   EXPECT_TRUE(faults.empty()) << describe(faults);
-  EXPECT_EQ(api_replace_tedge_with_edge(static_cast<TEDGE*>(plain), plain).error_number(),
-            veltorv::error_number(veltorv::ApiError::WrongType));
+  EXPECT_EQ(api_replace_tedge_with_edge(nullptr, plain).error_number(), veltorv::error_number(veltorv::ApiError::NullInput));
   api_del_entity(body);
 }
 

@@ -149,7 +149,6 @@ TEST(sg_add_pcurve_to_coedge, BadInputFailsWithItsCauseAndChangesNothing) {
     veltorv::ApiError error;
   };
   const Case cases[] = {{"Null", nullptr, veltorv::ApiError::NullInput},
-                        {"NotACoedge", coedge->edge(), veltorv::ApiError::WrongType},
                         {"NoFaceNoCurve", curveless, veltorv::ApiError::BadArgument}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

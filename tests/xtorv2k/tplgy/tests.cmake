@@ -43,6 +43,10 @@ list(APPEND XTORV2K_TEST_SOURCES
   tplgy/tv_looptag_test.cpp
   tplgy/tv_coedgetag_test.cpp
 )
+# Edge tolerizing by both roads and edge curves rebuilt from their faces.
+list(APPEND XTORV2K_TEST_SOURCES
+  tplgy/tv_edgetagTolerance_test.cpp
+)
 # The vertex tag: point, move, fans of coedges, edge references and tolerance.
 list(APPEND XTORV2K_TEST_SOURCES
   tplgy/tv_vertextag_test.cpp

@@ -11,6 +11,7 @@
 #include <GeomConvert.hxx>
 #include <Geom_BSplineCurve.hxx>
 #include <Geom_Circle.hxx>
+#include <Geom_Conic.hxx>
 #include <Geom_Ellipse.hxx>
 #include <Geom_Line.hxx>
 #include <Geom_TrimmedCurve.hxx>
@@ -69,8 +70,15 @@ bool reachesBox(const curve& cu, const VELinterval& range, const VELbox& box) {
 VELvector toVel(const gp_Dir& d) { return VELvector(d.X(), d.Y(), d.Z()); }
 
 // The kernel curve for one of OCCT's answers, or null when it lies outside the box.
-curve* kernelCurve(const Handle(Geom_Curve)& occ, const VELbox& box, VELinterval& range, bool& exact) {
+curve* kernelCurve(const Handle(Geom_Curve)& answer, const VELbox& box, VELinterval& range, bool& exact) {
   exact = true;
+  // OCCT hands lines and conics back trimmed: the kernel keeps the whole conic, and the part of a
+  // line inside the box.
+  Handle(Geom_Curve) occ = answer;
+  if (Handle(Geom_TrimmedCurve) trimmed = Handle(Geom_TrimmedCurve)::DownCast(answer); !trimmed.IsNull()) {
+    const Handle(Geom_Curve) basis = trimmed->BasisCurve();
+    if (basis->IsKind(STANDARD_TYPE(Geom_Line)) || basis->IsKind(STANDARD_TYPE(Geom_Conic))) occ = basis;
+  }
   if (Handle(Geom_Line) line = Handle(Geom_Line)::DownCast(occ); !line.IsNull()) {
     range = lineInBox(line->Lin(), box);
     if (range.empty()) return nullptr;
