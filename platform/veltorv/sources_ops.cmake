@@ -37,3 +37,10 @@ list(APPEND VELTORV_SOURCES
   src/ops/edge_tolerance.cpp
   src/ops/sg_split_face.cpp
 )
+# Splitting edges at vertices, checks and repair of tolerant coedges, and conversion of topology
+# to B-spline geometry and back.
+list(APPEND VELTORV_SOURCES
+  src/ops/sg_split_edge.cpp
+  src/ops/tolerant_check.cpp
+  src/ops/convert_spline.cpp
+)

@@ -19,6 +19,8 @@ list(APPEND VELTORV_TEST_SOURCES
 list(APPEND VELTORV_TEST_SOURCES
   ops/tolerant_vertex_test.cpp
   ops/edge_tolerance_test.cpp
+  ops/tolerant_repair_ops_test.cpp
+  ops/convert_spline_test.cpp
 )
 # Face boxes, point classification, trimming, tolerant edges and splitting along parameter lines.
 list(APPEND VELTORV_TEST_SOURCES

@@ -265,6 +265,14 @@ TEDGE* tolerantEdgeStep(EDGE* edge) {
   return result.ok() ? made : nullptr;
 }
 
+std::vector<VERTEX*> verticesOf(const ENTITY_LIST& list) {
+  std::vector<VERTEX*> out;
+  for (int i = 0; i < list.count(); ++i) {
+    if (list[i] != nullptr) out.push_back(static_cast<VERTEX*>(list[i]));
+  }
+  return out;
+}
+
 // The kernel's vertex check on the edge's plain vertices, each replacement announced.
 void checkVertices(EDGE* edge) {
   ENTITY_LIST vertices;
@@ -272,16 +280,22 @@ void checkVertices(EDGE* edge) {
     if (v != nullptr && !is_TVERTEX(v)) vertices.add(v);
   }
   if (vertices.iteration_count() == 0) return;
-  ENTITY_LIST bad;
-  ENTITY_LIST made;
+  // The replaced vertices are freed when the block ends: their pointers are taken while they
+  // live, and serve only as names afterwards.
+  std::vector<VERTEX*> bad;
+  std::vector<VERTEX*> made;
   API_LOGGING_BEGIN
+    ENTITY_LIST badList;
+    ENTITY_LIST madeList;
     ENTITY* worst = nullptr;
     double worstError = 0.0;
-    check_outcome(api_check_vertex_errors(vertices, bad, worst, worstError, VELresabs, false, made));
+    check_outcome(api_check_vertex_errors(vertices, badList, worst, worstError, VELresabs, false, madeList));
+    bad = verticesOf(badList);
+    made = verticesOf(madeList);
   API_LOGGING_END
-  if (result.ok() && made.iteration_count() > 0 && bad.iteration_count() == made.iteration_count()) {
-    for (int i = 0; i < made.count(); ++i) {
-      fireVertexReplacedEvent(static_cast<VERTEX*>(bad[i]), static_cast<VERTEX*>(made[i]));
+  if (result.ok() && !made.empty() && bad.size() == made.size()) {
+    for (std::size_t i = 0; i < made.size(); ++i) {
+      fireVertexReplacedEvent(bad[i], made[i]);
     }
   }
 }

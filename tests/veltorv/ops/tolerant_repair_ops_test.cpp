@@ -84,7 +84,9 @@ TEST(sg_split_edge_at_vertex, SplitsPlainAndTolerantEdgesKeepingTheBodySound) {
     ASSERT_TRUE(result.ok());
     ASSERT_NE(rest, nullptr);
     EXPECT_EQ(is_TEDGE(rest), tolerant);
-    if (tolerant) EXPECT_EQ(rest->get_tolerance(), 1e-5);
+    if (tolerant) {
+      EXPECT_EQ(rest->get_tolerance(), 1e-5);
+    }
     EXPECT_EQ(created.iteration_count(), 2);  // one piece per coedge of the ring
     EXPECT_EQ(count(api_get_edges, block), 13);
     EXPECT_EQ(count(api_get_vertices, block), 9);
@@ -105,7 +107,7 @@ TEST(sg_split_edge_at_vertex, RefusesAParameterAtOrBeyondTheEndsAndChangesNothin
   EDGE* edge = edgesOf(block)[0];
   const std::string text = modelText(block);
   const VELinterval range = edge->param_range();
-  for (double at : {range.start_pt(), range.end_pt() + 1.0, NAN}) {
+  for (double at : {range.start_pt(), range.end_pt() + 1.0, static_cast<double>(NAN)}) {
     API_BEGIN
       sg_split_edge_at_vertex(edge, new VERTEX(new APOINT(0, 0, 0)), at);
     API_END
@@ -180,7 +182,9 @@ TEST(tm_check_tedge_tcoedge_bad_geom, ReportsAParameterCurveBeyondTheEdgeToleran
     static_cast<TEDGE*>(coedge->edge())->set_tolerance(c.tolerance);
     tm_chk_info* report = tm_check_tedge_tcoedge_bad_geom(coedge);
     EXPECT_EQ(report != nullptr, c.bad);
-    if (report != nullptr) EXPECT_EQ(report->type(), tedge_tcoedge_bad_geom);
+    if (report != nullptr) {
+      EXPECT_EQ(report->type(), tedge_tcoedge_bad_geom);
+    }
     delete report;
     // The range check comes first: a coedge range past its parameter curve.
     coedge->set_param_range(VELinterval(-1.0, 2.0));

@@ -191,6 +191,11 @@ const FACE* coedgeFace(const COEDGE* coedge) {
   return loop != nullptr ? loop->face() : nullptr;
 }
 
+// Whether the surface meets itself across a direction's range ends: periodic, or closed over a
+// finite range.
+bool seamAcrossU(const surface& sf) { return sf.periodic_u() || (sf.closed_u() && sf.param_range_u().finite()); }
+bool seamAcrossV(const surface& sf) { return sf.periodic_v() || (sf.closed_v() && sf.param_range_v().finite()); }
+
 // Shifts the parameter curve of a seam coedge by whole periods so that it lies on the side of
 // the seam from which the face is on its left.
 void placeOnSeamSide(bs2_curve b, const VELinterval& range, const surface& sf, const FACE* face) {
@@ -204,12 +209,14 @@ void placeOnSeamSide(bs2_curve b, const VELinterval& range, const surface& sf, c
     const double target = towards > 0.0 ? r.start_pt() : r.end_pt();
     return std::round((target - value) / period) * period;
   };
+  // A closed direction that is not periodic is shifted by the length of its range.
+  const auto period = [](bool periodic, double p, const VELinterval& r) { return periodic ? p : r.length(); };
   VELpar_vec shift;
-  if (sf.periodic_u() && std::fabs(inward.du) > std::fabs(inward.dv)) {
-    shift.du = shiftFor(uv.u, inward.du, sf.param_range_u(), sf.param_period_u());
+  if (seamAcrossU(sf) && std::fabs(inward.du) > std::fabs(inward.dv)) {
+    shift.du = shiftFor(uv.u, inward.du, sf.param_range_u(), period(sf.periodic_u(), sf.param_period_u(), sf.param_range_u()));
   }
-  if (sf.periodic_v() && std::fabs(inward.dv) > std::fabs(inward.du)) {
-    shift.dv = shiftFor(uv.v, inward.dv, sf.param_range_v(), sf.param_period_v());
+  if (seamAcrossV(sf) && std::fabs(inward.dv) > std::fabs(inward.du)) {
+    shift.dv = shiftFor(uv.v, inward.dv, sf.param_range_v(), period(sf.periodic_v(), sf.param_period_v(), sf.param_range_v()));
   }
   if (shift.du != 0.0 || shift.dv != 0.0) bs2_curve_shift(b, shift);
 }
@@ -254,8 +261,51 @@ void addPcurve(COEDGE* coedge, bool replace) {
   double fit = 0.0;
   bs2_curve b = project(coedgePoint(coedge), range, sf, kCoedgeFitFactor * VELresabs, seeded ? &seed : nullptr, &fit);
   if (b == nullptr) fail(veltorv::ApiError::Failed);
-  if ((sf.periodic_u() || sf.periodic_v()) && onSameFace(coedge)) placeOnSeamSide(b, range, sf, face);
+  if ((seamAcrossU(sf) || seamAcrossV(sf)) && onSameFace(coedge)) placeOnSeamSide(b, range, sf, face);
   coedge->set_geometry(new PCURVE(pcurve(b, fit, sf)));
+}
+
+// The coedges of the loop, starting at a seam coedge (whose side of the seam is fixed) when the
+// loop has one.
+std::vector<COEDGE*> loopFromSeam(LOOP* loop) {
+  std::vector<COEDGE*> ring;
+  COEDGE* start = loop->start();
+  for (COEDGE* c = start; c != nullptr;) {
+    ring.push_back(c);
+    c = c->next();
+    if (c == start || ring.size() > 100000) break;
+  }
+  for (std::size_t i = 0; i < ring.size(); ++i) {
+    if (onSameFace(ring[i])) {
+      std::rotate(ring.begin(), ring.begin() + static_cast<std::ptrdiff_t>(i), ring.end());
+      break;
+    }
+  }
+  return ring;
+}
+
+// Shifts the parameter curves of the loop's coedges (seam coedges aside) by whole periods of
+// the surface, so that each starts where the one before it ends.
+void makeLoopContinuous(LOOP* loop, const surface& sf) {
+  const double periodU = sf.periodic_u() ? sf.param_period_u() : seamAcrossU(sf) ? sf.param_range_u().length() : 0.0;
+  const double periodV = sf.periodic_v() ? sf.param_period_v() : seamAcrossV(sf) ? sf.param_range_v().length() : 0.0;
+  if (periodU <= 0.0 && periodV <= 0.0) return;
+  const std::vector<COEDGE*> ring = loopFromSeam(loop);
+  for (std::size_t i = 1; i < ring.size(); ++i) {
+    COEDGE* c = ring[i];
+    VELpar_pos end;
+    if (c->geometry() == nullptr || onSameFace(c) || !previousEnd(c, end)) continue;
+    const VELinterval r = c->param_range();
+    if (!r.finite()) continue;
+    const VELpar_pos start = c->geometry()->equation().eval_position(r.start_pt());
+    VELpar_vec shift;
+    if (periodU > 0.0) shift.du = std::round((end.u - start.u) / periodU) * periodU;
+    if (periodV > 0.0) shift.dv = std::round((end.v - start.v) / periodV) * periodV;
+    if (shift.du == 0.0 && shift.dv == 0.0) continue;
+    pcurve moved = c->geometry()->equation();
+    moved.set_offset(moved.offset() + shift);
+    c->set_geometry(new PCURVE(moved));
+  }
 }
 
 bool isTopology(const ENTITY* e) {
@@ -314,6 +364,19 @@ outcome sg_add_pcurves_to_entity(ENTITY* entity, bool replace) {
       if (edge == nullptr || edge->geometry() == nullptr || coedgeFace(coedge) == nullptr) continue;
       if (coedgeFace(coedge)->geometry() == nullptr) continue;
       addPcurve(coedge, replace);
+    }
+    // Loops whose coedges were seeded before their neighbours had parameter curves may have
+    // come out a period apart.
+    ENTITY_LIST loops;
+    coedges.init();
+    for (ENTITY* e = coedges.next(); e != nullptr; e = coedges.next()) {
+      LOOP* loop = static_cast<COEDGE*>(e)->loop();
+      if (loop != nullptr && loop->face() != nullptr && loop->face()->geometry() != nullptr) loops.add(loop);
+    }
+    loops.init();
+    for (ENTITY* l = loops.next(); l != nullptr; l = loops.next()) {
+      LOOP* loop = static_cast<LOOP*>(l);
+      makeLoopContinuous(loop, loop->face()->geometry()->equation());
     }
   API_END
   return result;
