@@ -31,6 +31,7 @@
 #include "veltorv/intcurve.h"
 #include "veltorv/plane.h"
 #include "veltorv/sphere.h"
+#include "veltorv/spline.h"
 #include "veltorv/torus.h"
 
 namespace {
@@ -155,15 +156,16 @@ void sweepBicubic(benchmark::State& state, Eval&& eval) {
   }
 }
 
+// Through the kernel's spline surface equation, as the tags and the kernel's own operations read it.
 void BM_BicubicD1Kernel(benchmark::State& state) {
-  bs3_surface s = makeBicubic();
+  const spline s(makeBicubic());
+  const surface& equation = s;
   VELposition p;
   VELvector d1[2];
   sweepBicubic(state, [&](double u, double v) {
-    bs3_surface_eval(VELpar_pos(u, v), s, p, d1);
+    equation.eval(VELpar_pos(u, v), p, d1);
     benchmark::DoNotOptimize(d1[1]);
   });
-  bs3_surface_delete(s);
 }
 BENCHMARK(BM_BicubicD1Kernel);
 

@@ -83,7 +83,7 @@ QIROPoint3D Tv_CurveTag::eval(double t, QIROCurveDerivatives3D* derivs) {
     API_END
     if (!result.ok()) return QIROPoint3D();
     if (derivs != nullptr && derivs->size() > 0) (*derivs)[0] = Tv_Pt3(pos);
-    return Tv_Pt3(pos);
+    return QIROPoint3D(pos.x(), pos.y(), pos.z());
   }
   VELposition pos;
   if (k <= 2) {
@@ -92,7 +92,7 @@ QIROPoint3D Tv_CurveTag::eval(double t, QIROCurveDerivatives3D* derivs) {
     (*derivs)[0] = Tv_Pt3(pos);
     (*derivs)[1] = Tv_Pt3(d1);
     if (k == 2) (*derivs)[2] = Tv_Pt3(d2);
-    return Tv_Pt3(pos);
+    return QIROPoint3D(pos.x(), pos.y(), pos.z());
   }
   std::vector<VELvector> vectors(static_cast<size_t>(k));
   int err = 0;
@@ -102,7 +102,7 @@ QIROPoint3D Tv_CurveTag::eval(double t, QIROCurveDerivatives3D* derivs) {
   if (err != 0) sys_error(err);
   (*derivs)[0] = Tv_Pt3(pos);
   for (int i = 0; i < k; ++i) (*derivs)[i + 1] = Tv_Pt3(vectors[static_cast<size_t>(i)]);
-  return Tv_Pt3(pos);
+  return QIROPoint3D(pos.x(), pos.y(), pos.z());
 }
 
 double Tv_CurveTag::invert(const QIROPoint3D& p, QIROCurveDerivatives3D* derivs) const {

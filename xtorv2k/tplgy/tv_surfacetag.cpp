@@ -56,18 +56,25 @@ QIROPoint3D Tv_SurfaceTag::eval(const QIROPoint2D& uv, Gk_Flat3* flat) const {
   VELposition pos;
   VELvector d1[2];
   VELvector d2[3];
-  s->equation().eval(VELpar_pos(uv[0], uv[1]), pos, d1, d2);
+  // The derivatives are asked for only when the flat has room for them (the mixed one needs the
+  // second derivatives): the point comes out the same, without the work nobody reads.
+  const int n = flat != nullptr ? flat->uSize() : 0;
+  const surface& eq = s->equation();
+  if (n > 1) {
+    eq.eval(VELpar_pos(uv[0], uv[1]), pos, d1, d2);
+  } else {
+    eq.eval(VELpar_pos(uv[0], uv[1]), pos);
+  }
   if (flat != nullptr) {
-    const int n = flat->uSize();
     if (n > 0) (*flat)(0, 0) = Tv_Pt3(pos);
     if (n > 1) {
       (*flat)(1, 0) = Tv_Pt3(d1[0]);
       (*flat)(0, 1) = Tv_Pt3(d1[1]);
       (*flat)(1, 1) = Tv_Pt3(d2[1]);
     }
-    if (s->equation().left_handed_uv()) flat->flipNormal();
+    if (eq.left_handed_uv()) flat->flipNormal();
   }
-  return Tv_Pt3(pos);
+  return QIROPoint3D(pos.x(), pos.y(), pos.z());
 }
 
 QIROPoint2D Tv_SurfaceTag::invert(const QIROPoint3D& p, Gk_Flat3* flat) const {

@@ -2,8 +2,6 @@
 
 #include <cmath>
 
-QIROPoint::~QIROPoint() = default;
-
 bool QIROPoint::IsWithinTolerance(const QIROPoint& other, double tolerance) const {
   return IsWithinTolerance(*this, other, tolerance);
 }

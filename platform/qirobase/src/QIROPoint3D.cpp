@@ -6,26 +6,20 @@
 #include "qirobase/QIROAffine3D.h"
 #include "qirobase/QIROMorph3D.h"
 
-QIROPoint3D::QIROPoint3D(double x, double y, double z) : c_{x, y, z} {}
-
-QIROPoint3D::~QIROPoint3D() = default;
-
 int QIROPoint3D::GetDimension() const { return 3; }
 
 double QIROPoint3D::GetCoordinate(int index) const {
   return index >= 0 && index < 3 ? c_[index] : 0.0;
 }
 
-double& QIROPoint3D::operator[](int index) {
-  if (index >= 0 && index < 3) return c_[index];
+double& QIROPoint3D::outOfRange() {
   Gk_ErrMgr::doAssert("QIROPoint3D", __LINE__);
   thread_local double scratch = 0.0;
   scratch = 0.0;
   return scratch;
 }
 
-double QIROPoint3D::operator[](int index) const {
-  if (index >= 0 && index < 3) return c_[index];
+double QIROPoint3D::outOfRangeRead() {
   Gk_ErrMgr::doAssert("QIROPoint3D", __LINE__);
   return 0.0;
 }

@@ -2,12 +2,6 @@
 
 #include "qirobase/Gk_ErrMgr.h"
 
-QIROReferenceCount::QIROReferenceCount(const QIROReferenceCount&) {}
-
-QIROReferenceCount& QIROReferenceCount::operator=(const QIROReferenceCount&) { return *this; }
-
-QIROReferenceCount::~QIROReferenceCount() = default;
-
 void QIROReferenceCount::RaiseReference() { ++count_; }
 
 void QIROReferenceCount::LowerReference() {

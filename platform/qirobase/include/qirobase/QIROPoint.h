@@ -6,7 +6,7 @@
 // A point is a plain value (copies are independent) that can also be held by handles.
 class QIROBASE_EXPORT QIROPoint : public QIROReferenceCount {
 public:
-  ~QIROPoint() override;
+  ~QIROPoint() override = default;
 
   virtual int GetDimension() const = 0;
   // Coordinate `index` (0 = x or u); 0.0 outside 0 .. GetDimension() - 1.

@@ -8,18 +8,20 @@ class QIROMorph3D;
 class QIROBASE_EXPORT QIROPoint3D : public QIROPoint {
 public:
   QIROPoint3D() = default;  // (0, 0, 0)
-  QIROPoint3D(double x, double y, double z);
+  QIROPoint3D(double x, double y, double z) : c_{x, y, z} {}
   QIROPoint3D(const QIROPoint3D&) = default;
   QIROPoint3D& operator=(const QIROPoint3D&) = default;
-  ~QIROPoint3D() override;
+  ~QIROPoint3D() override = default;
 
   int GetDimension() const override;
   double GetCoordinate(int index) const override;
 
   // Coordinates 0, 1 and 2. Another index is reported as an assertion and reads 0.0 (writes go
   // to a scratch value).
-  double& operator[](int index);
-  double operator[](int index) const;
+  double& operator[](int index) {
+    return index >= 0 && index < 3 ? c_[index] : outOfRange();
+  }
+  double operator[](int index) const { return index >= 0 && index < 3 ? c_[index] : outOfRangeRead(); }
 
   // In place: a point becomes scale x (affine x p) + translation, a vector (isVector) the same
   // without the translation.
@@ -55,5 +57,7 @@ public:
   friend bool operator!=(const QIROPoint3D& a, const QIROPoint3D& b) { return !(a == b); }
 
 private:
+  static double& outOfRange();
+  static double outOfRangeRead();
   double c_[3] = {0.0, 0.0, 0.0};
 };

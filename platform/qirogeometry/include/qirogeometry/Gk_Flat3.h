@@ -17,13 +17,21 @@ public:
   int uSize() const { return size_; }
   int vSize() const { return size_; }
   // An element outside the matrix is reported as an assertion and answers a scratch point.
-  QIROPoint3D& operator()(int i, int j);
-  const QIROPoint3D& operator()(int i, int j) const;
+  // Inline: evaluation paths fill flats for every point.
+  QIROPoint3D& operator()(int i, int j) { return inside(i, j) ? elements_[index(i, j)] : outside(); }
+  const QIROPoint3D& operator()(int i, int j) const {
+    return inside(i, j) ? elements_[index(i, j)] : outside();
+  }
 
   bool isNormalFlipped() const { return normalFlipped_; }
   void flipNormal() { normalFlipped_ = !normalFlipped_; }
 
 private:
+  bool inside(int i, int j) const { return i >= 0 && j >= 0 && i < size_ && j < size_; }
+  std::size_t index(int i, int j) const {
+    return static_cast<std::size_t>(i) * static_cast<std::size_t>(size_) + static_cast<std::size_t>(j);
+  }
+  static QIROPoint3D& outside();
   int size_;
   std::vector<QIROPoint3D> elements_;
   bool normalFlipped_ = false;

@@ -80,6 +80,8 @@ private:
   // w of the formula for a parameter u, and its derivative dw/du.
   double w_of(double u) const;
   double dw_du() const;
+  // Fills the frame below from the stored fields; every change of them ends with it.
+  void fix_frame();
 
   VELposition centre_;
   VELunit_vector normal_;
@@ -90,4 +92,11 @@ private:
   double scale_ = 1.0;
   int cylinder_ = 1;
   int reverseU_ = 0;
+  // What the stored fields fix for evaluation: N, M made perpendicular to N, the minor axis
+  // k (N x M), R = |M| and s / R.
+  VELvector axis_;
+  VELvector majorPerp_;
+  VELvector minorAxis_;
+  double radius_ = 1.0;
+  double grow_ = 0.0;
 };

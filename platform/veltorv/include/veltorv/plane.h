@@ -52,8 +52,14 @@ protected:
   VELinterval natural_range_v() const override;
 
 private:
+  // Fills the evaluated axes below from the stored fields; every change of them ends with it.
+  void fix_frame();
+
   VELposition root_;
   VELunit_vector normal_;
   VELvector uDeriv_;
   int reverseV_ = 0;
+  // U and N x U (V before the reversal sign), which the normal and u_deriv fix.
+  VELvector axisU_;
+  VELvector axisV_;
 };

@@ -61,9 +61,16 @@ protected:
   bool natural_periodic_v() const override { return true; }
 
 private:
+  // Fills the evaluated axes below from the stored directions; every change of them ends with it.
+  void fix_frame();
+
   VELposition centre_;
   double radius_ = 1.0;
   VELunit_vector oridir_;
   VELunit_vector pole_;
   int reverseV_ = 0;
+  // origin_axis(), pole_axis() and third_axis(), which the stored directions fix.
+  VELvector axisA_;
+  VELvector axisP_;
+  VELvector axisB_;
 };

@@ -64,9 +64,16 @@ protected:
   bool natural_periodic_v() const override { return true; }
 
 private:
+  // Fills the evaluated axes below from the stored directions; every change of them ends with it.
+  void fix_frame();
+
   VELposition centre_;
   VELunit_vector normal_;
   double major_ = 2.0;
   double minor_ = 1.0;
   VELunit_vector oridir_;
+  // N, A = origin_axis() and N x A, which the stored directions fix.
+  VELvector axisN_;
+  VELvector axisA_;
+  VELvector axisB_;
 };

@@ -13,13 +13,22 @@
 // The board steps live here with the frame so that a block's opening and closing compile to one
 // call each: most blocks record nothing, and for them the bookkeeping is all there is.
 namespace veltorv::detail {
+namespace {
 
-void open_board(ThreadState& ts, const char* functionName, bool linear) {
+// The kernel's own blocks nest only a few deep; a board stack out of room grows outside the
+// inlined path.
+[[gnu::noinline]] void pushNewBoard(ThreadState& ts, BULLETIN_BOARD* board) { ts.boards.push_back(board); }
+
+inline void openBoard(ThreadState& ts, const char* functionName, bool linear) {
   // Most blocks record nothing: reusing an emptied board saves an allocation per block.
   BULLETIN_BOARD* board = ts.spareBoard != nullptr ? ts.spareBoard : new BULLETIN_BOARD();
   ts.spareBoard = nullptr;
   EntityInternals::openBoard(board, linear);
-  ts.boards.push_back(board);
+  if (ts.boards.size() < ts.boards.capacity()) {
+    ts.boards.push_back(board);
+  } else {
+    pushNewBoard(ts, board);
+  }
   const int err = api_block_failure(ts, functionName);
   if (err != 0) {
     ts.doomError = err;
@@ -27,26 +36,7 @@ void open_board(ThreadState& ts, const char* functionName, bool linear) {
   }
 }
 
-void close_board(ThreadState& ts, outcome& result) {
-  if (ts.boards.empty()) return;
-  const int depth = static_cast<int>(ts.boards.size());
-  if (ts.doomError != 0 && ts.doomDepth == depth) {
-    // A block chosen to fail that never reached its check fails here, before its board closes.
-    if (result.ok()) result = outcome(ts.doomError);
-    ts.doomError = 0;
-    ts.doomDepth = 0;
-  }
-  BULLETIN_BOARD* board = ts.boards.back();
-  ts.boards.pop_back();
-  if (board->bulletin_count() == 0 && board->next() == nullptr && board->owner() == nullptr) {
-    EntityInternals::closeEmpty(board);
-    if (ts.spareBoard == nullptr) {
-      ts.spareBoard = board;
-    } else {
-      delete board;
-    }
-    return;
-  }
+[[gnu::noinline]] void closeRecordingBoard(ThreadState& ts, BULLETIN_BOARD* board, outcome& result) {
   if (!result.ok()) {
     EntityInternals::rollBack(board);
   } else if (!ts.boards.empty()) {
@@ -64,6 +54,37 @@ void close_board(ThreadState& ts, outcome& result) {
     delete board;
   }
 }
+
+inline void closeBoard(ThreadState& ts, outcome& result) {
+  if (ts.boards.empty()) return;
+  const int depth = static_cast<int>(ts.boards.size());
+  if (ts.doomError != 0 && ts.doomDepth == depth) {
+    // A block chosen to fail that never reached its check fails here, before its board closes.
+    if (result.ok()) result = outcome(ts.doomError);
+    ts.doomError = 0;
+    ts.doomDepth = 0;
+  }
+  BULLETIN_BOARD* board = ts.boards.back();
+  ts.boards.pop_back();
+  if (board->bulletin_count() != 0 || board->next() != nullptr || board->owner() != nullptr) {
+    closeRecordingBoard(ts, board, result);
+    return;
+  }
+  EntityInternals::closeEmpty(board);
+  if (ts.spareBoard == nullptr) {
+    ts.spareBoard = board;
+  } else {
+    delete board;
+  }
+}
+
+}  // namespace
+
+void open_board(ThreadState& ts, const char* functionName, bool linear) {
+  openBoard(ts, functionName, linear);
+}
+
+void close_board(ThreadState& ts, outcome& result) { closeBoard(ts, result); }
 
 void check_block(ThreadState& ts) {
   if (interrupt_requested.load(std::memory_order_relaxed)) sys_error(error_number(KernelError::Interrupt));
@@ -85,7 +106,7 @@ api_block_frame::api_block_frame(const char* function_name, outcome& result, boo
   thread_.globalError = 0;
   savedLogging_ = thread_.logging;
   if (logging_form) thread_.logging = true;
-  veltorv::detail::open_board(thread_, function_name, !logging_form);
+  veltorv::detail::openBoard(thread_, function_name, !logging_form);
   markDepth_ = ++thread_.errorMarks;
   mayFailAtCheck_ = thread_.doomError != 0 ||
                     veltorv::detail::interrupt_requested.load(std::memory_order_relaxed);
@@ -107,8 +128,15 @@ void api_block_frame::caught() {
 void api_block_frame::close(bool mayRaise) {
   if (ended_) return;
   ended_ = true;
-  if (result_.ok() && !thread_.boards.empty()) result_.update_from_bb(*thread_.boards.back());
-  veltorv::detail::close_board(thread_, result_);
+  if (result_.ok() && !thread_.boards.empty()) {
+    const BULLETIN_BOARD& board = *thread_.boards.back();
+    // An empty board leaves counts of zero, which a fresh outcome has already.
+    if (board.bulletin_count() != 0 || result_.bb_created() != 0 || result_.bb_changed() != 0 ||
+        result_.bb_deleted() != 0) {
+      result_.update_from_bb(board);
+    }
+  }
+  veltorv::detail::closeBoard(thread_, result_);
   thread_.logging = savedLogging_;
   int& marks = thread_.errorMarks;
   while (marks >= markDepth_ && marks > 0) --marks;

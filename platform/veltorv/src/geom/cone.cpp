@@ -22,7 +22,7 @@ double wrapAngle(double a) {
 }
 }  // namespace
 
-cone::cone() : normal_(0, 0, 1), major_(1, 0, 0) {}
+cone::cone() : normal_(0, 0, 1), major_(1, 0, 0) { fix_frame(); }
 
 cone::cone(const VELposition& centre, const VELunit_vector& normal, const VELvector& major_axis,
            double radius_ratio, double sine, double cosine, double u_param_scale)
@@ -40,6 +40,15 @@ cone::cone(const VELposition& centre, const VELunit_vector& normal, const VELvec
   const double radius = (major_ - VELvector(normal_) * (VELvector(normal_) % major_)).len();
   scale_ = (u_param_scale > 0.0 && std::isfinite(u_param_scale)) ? u_param_scale
            : (radius > 0.0 ? radius : 1.0);
+  fix_frame();
+}
+
+void cone::fix_frame() {
+  axis_ = VELvector(normal_);
+  majorPerp_ = major_ - axis_ * (axis_ % major_);
+  radius_ = majorPerp_.len();
+  minorAxis_ = (axis_ * majorPerp_) * ratio_;
+  grow_ = sine_ / radius_;
 }
 
 cone::cone(const ellipse& base, double sine, double cosine, double u_param_scale)
@@ -74,6 +83,7 @@ double cone::apex_u() const {
 surface& cone::negate() {
   sine_ = -sine_;
   cosine_ = -cosine_;
+  fix_frame();
   return *this;
 }
 
@@ -86,7 +96,10 @@ surface& cone::operator*=(const VELtransf& t) {
   const double mirror = ((t.scaling() < 0.0) != (det < 0.0)) ? -1.0 : 1.0;
   const VELunit_vector nImage(VELvector(normal_) * t.affine() * (det < 0.0 ? -1.0 : 1.0));
   centre_ *= t;
-  if (nImage.is_zero() || mImage.is_zero(0.0)) return *this;
+  if (nImage.is_zero() || mImage.is_zero(0.0)) {
+    fix_frame();
+    return *this;
+  }
   normal_ = nImage;
   major_ = mImage;
   const double ratio = minorImage.len() / mImage.len();
@@ -98,6 +111,7 @@ surface& cone::operator*=(const VELtransf& t) {
     sine_ = -sine_;
     reverseU_ = reverseU_ ? 0 : 1;
   }
+  fix_frame();
   return *this;
 }
 
@@ -106,27 +120,48 @@ VELinterval cone::natural_range_v() const { return VELinterval(-kPi, kPi); }
 
 void cone::eval(const VELpar_pos& uv, VELposition& pos, VELvector* d1, VELvector* d2) const {
   if (!std::isfinite(uv.u) || !std::isfinite(uv.v)) return;
-  const VELvector n(normal_);
-  const VELvector m = major_ - n * (n % major_);
-  const double radius = m.len();
-  const VELvector minor = (n * m) * ratio_;
+  // Component by component on the fixed frame:
+  //   e = M cos v + minor sin v, ev = de/dv, factor = 1 + w s / R,
+  //   S = C + e factor + N w c, Su = (e s / R + N c) dw/du, Sv = ev factor.
+  const double n[3] = {axis_.x(), axis_.y(), axis_.z()};
+  const double m[3] = {majorPerp_.x(), majorPerp_.y(), majorPerp_.z()};
+  const double minor[3] = {minorAxis_.x(), minorAxis_.y(), minorAxis_.z()};
+  const double centre[3] = {centre_.x(), centre_.y(), centre_.z()};
   const double c = std::cos(uv.v);
   const double s = std::sin(uv.v);
-  const VELvector e = m * c + minor * s;
-  const VELvector ev = minor * c - m * s;
   const double w = w_of(uv.u);
   const double dw = dw_du();
-  const double grow = sine_ / radius;
-  const double factor = 1.0 + w * grow;
-  pos = centre_ + e * factor + n * (w * cosine_);
+  const double factor = 1.0 + w * grow_;
+  const double along = w * cosine_;
+  double e[3], ev[3], p[3];
+  #pragma GCC unroll 3
+  for (int i = 0; i < 3; ++i) {
+    e[i] = m[i] * c + minor[i] * s;
+    ev[i] = minor[i] * c - m[i] * s;
+    p[i] = (centre[i] + e[i] * factor) + n[i] * along;
+  }
+  pos = VELposition(p[0], p[1], p[2]);
   if (d1 != nullptr) {
-    d1[0] = (e * grow + n * cosine_) * dw;
-    d1[1] = ev * factor;
+    double du[3], dv[3];
+    #pragma GCC unroll 3
+    for (int i = 0; i < 3; ++i) {
+      du[i] = (e[i] * grow_ + n[i] * cosine_) * dw;
+      dv[i] = ev[i] * factor;
+    }
+    d1[0] = VELvector(du[0], du[1], du[2]);
+    d1[1] = VELvector(dv[0], dv[1], dv[2]);
   }
   if (d2 != nullptr) {
+    const double twist = grow_ * dw;
+    double duv[3], dvv[3];
+    #pragma GCC unroll 3
+    for (int i = 0; i < 3; ++i) {
+      duv[i] = ev[i] * twist;
+      dvv[i] = -e[i] * factor;
+    }
     d2[0] = VELvector();
-    d2[1] = ev * (grow * dw);
-    d2[2] = -e * factor;
+    d2[1] = VELvector(duv[0], duv[1], duv[2]);
+    d2[2] = VELvector(dvv[0], dvv[1], dvv[2]);
   }
 }
 

@@ -18,11 +18,12 @@ bool finitePoint(const VELposition& p) {
 }
 }  // namespace
 
-plane::plane() : normal_(0, 0, 1), uDeriv_(1, 0, 0) {}
+plane::plane() : normal_(0, 0, 1), uDeriv_(1, 0, 0) { fix_frame(); }
 
 plane::plane(const VELposition& root, const VELunit_vector& normal)
     : root_(root), normal_(normal.is_zero() ? VELunit_vector(0, 0, 1) : normal) {
   uDeriv_ = defaultUDeriv(normal_);
+  fix_frame();
 }
 
 plane::plane(const VELposition& root, const VELunit_vector& normal, const VELvector& u_deriv,
@@ -41,6 +42,13 @@ void plane::set_u_deriv(const VELvector& u_deriv) {
   uDeriv_ = (len > VELresnor * std::max(1.0, u_deriv.len()) && std::isfinite(len))
                 ? u_deriv
                 : defaultUDeriv(normal_);
+  fix_frame();
+}
+
+void plane::fix_frame() {
+  const VELvector n(normal_);
+  axisU_ = uDeriv_ - n * (n % uDeriv_);
+  axisV_ = n * axisU_;
 }
 
 VELvector plane::u_axis() const {
@@ -56,6 +64,7 @@ VELvector plane::v_axis() const {
 surface& plane::negate() {
   normal_ = -normal_;
   reverseV_ = reverseV_ ? 0 : 1;
+  fix_frame();
   return *this;
 }
 
@@ -70,6 +79,7 @@ surface& plane::operator*=(const VELtransf& t) {
   normal_ = n;
   uDeriv_ = u;
   reverseV_ = ((VELvector(normal_) * u) % v) < 0.0 ? 1 : 0;
+  fix_frame();
   return *this;
 }
 
@@ -78,9 +88,10 @@ VELinterval plane::natural_range_v() const { return VELinterval(interval_infinit
 
 void plane::eval(const VELpar_pos& uv, VELposition& pos, VELvector* d1, VELvector* d2) const {
   if (!std::isfinite(uv.u) || !std::isfinite(uv.v)) return;
-  const VELvector u = u_axis();
-  const VELvector v = v_axis();
-  pos = root_ + u * uv.u + v * uv.v;
+  const VELvector& u = axisU_;
+  const VELvector v = reverseV_ ? -axisV_ : axisV_;
+  pos = VELposition(root_.x() + u.x() * uv.u + v.x() * uv.v, root_.y() + u.y() * uv.u + v.y() * uv.v,
+                    root_.z() + u.z() * uv.u + v.z() * uv.v);
   if (d1 != nullptr) {
     d1[0] = u;
     d1[1] = v;

@@ -13,11 +13,18 @@ bool finitePoint(const VELposition& p) {
 }
 }  // namespace
 
-sphere::sphere() : oridir_(1, 0, 0), pole_(0, 0, 1) {}
+sphere::sphere() : oridir_(1, 0, 0), pole_(0, 0, 1) { fix_frame(); }
 
 sphere::sphere(const VELposition& centre, double radius)
     : centre_(centre), oridir_(1, 0, 0), pole_(0, 0, 1) {
   set_radius(radius);
+  fix_frame();
+}
+
+void sphere::fix_frame() {
+  axisA_ = VELvector(origin_axis());
+  axisP_ = VELvector(pole_axis());
+  axisB_ = VELvector(third_axis());
 }
 
 surface* sphere::copy_surf() const { return new sphere(*this); }
@@ -28,10 +35,12 @@ void sphere::set_radius(double radius) {
 
 void sphere::set_uv_oridir(const VELunit_vector& dir) {
   if (!dir.is_zero()) oridir_ = dir;
+  fix_frame();
 }
 
 void sphere::set_pole_dir(const VELunit_vector& dir) {
   if (!dir.is_zero()) pole_ = dir;
+  fix_frame();
 }
 
 VELunit_vector sphere::origin_axis() const { return oridir_; }
@@ -67,6 +76,7 @@ surface& sphere::operator*=(const VELtransf& t) {
   if (a.is_zero() || p.is_zero()) return *this;
   pole_ = p;
   oridir_ = a;
+  fix_frame();
   // A mirror turns the longitude round; v runs the other way to keep the parameterisation.
   if ((t.scaling() < 0.0) != (det < 0.0)) reverseV_ = reverseV_ ? 0 : 1;
   return *this;
@@ -77,25 +87,49 @@ VELinterval sphere::natural_range_v() const { return VELinterval(-kPi, kPi); }
 
 void sphere::eval(const VELpar_pos& uv, VELposition& pos, VELvector* d1, VELvector* d2) const {
   if (!std::isfinite(uv.u) || !std::isfinite(uv.v)) return;
-  const VELvector a(origin_axis());
-  const VELvector b(third_axis());
-  const VELvector p(pole_axis());
+  // Component by component on the fixed axes: h = A cos v' + B sin v', hv = dh/dv,
+  // S = C + (h cos u + P sin u) |r|.
+  const double a[3] = {axisA_.x(), axisA_.y(), axisA_.z()};
+  const double b[3] = {axisB_.x(), axisB_.y(), axisB_.z()};
+  const double p[3] = {axisP_.x(), axisP_.y(), axisP_.z()};
+  const double centre[3] = {centre_.x(), centre_.y(), centre_.z()};
   const double rho = std::fabs(radius_);
   const double sv = reverseV_ ? -1.0 : 1.0;
   const double vv = sv * uv.v;
   const double cu = std::cos(uv.u), su = std::sin(uv.u);
   const double cv = std::cos(vv), snv = std::sin(vv);
-  const VELvector h = a * cv + b * snv;
-  const VELvector hv = (b * cv - a * snv) * sv;
-  pos = centre_ + (h * cu + p * su) * rho;
+  double h[3], hv[3], out[3];
+  #pragma GCC unroll 3
+  for (int i = 0; i < 3; ++i) {
+    h[i] = a[i] * cv + b[i] * snv;
+    hv[i] = (b[i] * cv - a[i] * snv) * sv;
+    out[i] = centre[i] + (h[i] * cu + p[i] * su) * rho;
+  }
+  pos = VELposition(out[0], out[1], out[2]);
   if (d1 != nullptr) {
-    d1[0] = (p * cu - h * su) * rho;
-    d1[1] = hv * (cu * rho);
+    const double speed = cu * rho;
+    double du[3], dv[3];
+    #pragma GCC unroll 3
+    for (int i = 0; i < 3; ++i) {
+      du[i] = (p[i] * cu - h[i] * su) * rho;
+      dv[i] = hv[i] * speed;
+    }
+    d1[0] = VELvector(du[0], du[1], du[2]);
+    d1[1] = VELvector(dv[0], dv[1], dv[2]);
   }
   if (d2 != nullptr) {
-    d2[0] = -(h * cu + p * su) * rho;
-    d2[1] = hv * (-su * rho);
-    d2[2] = -h * (cu * rho);
+    const double speed = cu * rho;
+    const double twist = -su * rho;
+    double duu[3], duv[3], dvv[3];
+    #pragma GCC unroll 3
+    for (int i = 0; i < 3; ++i) {
+      duu[i] = -(h[i] * cu + p[i] * su) * rho;
+      duv[i] = hv[i] * twist;
+      dvv[i] = -h[i] * speed;
+    }
+    d2[0] = VELvector(duu[0], duu[1], duu[2]);
+    d2[1] = VELvector(duv[0], duv[1], duv[2]);
+    d2[2] = VELvector(dvv[0], dvv[1], dvv[2]);
   }
 }
 

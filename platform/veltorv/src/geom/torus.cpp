@@ -13,7 +13,7 @@ bool finitePoint(const VELposition& p) {
 }
 }  // namespace
 
-torus::torus() : normal_(0, 0, 1), oridir_(1, 0, 0) {}
+torus::torus() : normal_(0, 0, 1), oridir_(1, 0, 0) { fix_frame(); }
 
 torus::torus(const VELposition& centre, const VELunit_vector& normal, double major_radius,
              double minor_radius)
@@ -23,10 +23,17 @@ torus::torus(const VELposition& centre, const VELunit_vector& normal, double maj
   set_minor_radius(minor_radius);
 }
 
+void torus::fix_frame() {
+  axisN_ = VELvector(normal_);
+  axisA_ = VELvector(origin_axis());
+  axisB_ = axisN_ * axisA_;
+}
+
 surface* torus::copy_surf() const { return new torus(*this); }
 
 void torus::set_normal(const VELunit_vector& normal) {
   if (!normal.is_zero()) normal_ = normal;
+  fix_frame();
 }
 
 void torus::set_major_radius(double radius) {
@@ -39,6 +46,7 @@ void torus::set_minor_radius(double radius) {
 
 void torus::set_uv_oridir(const VELunit_vector& dir) {
   if (!dir.is_zero()) oridir_ = dir;
+  fix_frame();
 }
 
 VELunit_vector torus::origin_axis() const {
@@ -76,6 +84,7 @@ surface& torus::operator*=(const VELtransf& t) {
   // A mirror leaves u and the true normal, and runs v the other way round the axis.
   normal_ = n;
   oridir_ = a;
+  fix_frame();
   return *this;
 }
 
@@ -93,24 +102,47 @@ bool torus::natural_periodic_u() const { return major_ >= 0.0; }
 
 void torus::eval(const VELpar_pos& uv, VELposition& pos, VELvector* d1, VELvector* d2) const {
   if (!std::isfinite(uv.u) || !std::isfinite(uv.v)) return;
-  const VELvector n(normal_);
-  const VELvector a(origin_axis());
-  const VELvector b = n * a;
+  // Component by component on the fixed axes: d = A cos v + B sin v, dv = dd/dv,
+  // S = C + d (R + |r| cos u) - N |r| sin u.
+  const double n[3] = {axisN_.x(), axisN_.y(), axisN_.z()};
+  const double a[3] = {axisA_.x(), axisA_.y(), axisA_.z()};
+  const double b[3] = {axisB_.x(), axisB_.y(), axisB_.z()};
+  const double centre[3] = {centre_.x(), centre_.y(), centre_.z()};
   const double r = std::fabs(minor_);
   const double cu = std::cos(uv.u), su = std::sin(uv.u);
   const double cv = std::cos(uv.v), sv = std::sin(uv.v);
-  const VELvector d = a * cv + b * sv;
-  const VELvector dv = b * cv - a * sv;
   const double reach = major_ + r * cu;
-  pos = centre_ + d * reach - n * (r * su);
+  const double drop = r * su;
+  double d[3], dv[3], out[3];
+  #pragma GCC unroll 3
+  for (int i = 0; i < 3; ++i) {
+    d[i] = a[i] * cv + b[i] * sv;
+    dv[i] = b[i] * cv - a[i] * sv;
+    out[i] = (centre[i] + d[i] * reach) - n[i] * drop;
+  }
+  pos = VELposition(out[0], out[1], out[2]);
   if (d1 != nullptr) {
-    d1[0] = -(d * su + n * cu) * r;
-    d1[1] = dv * reach;
+    double du[3], dvv[3];
+    #pragma GCC unroll 3
+    for (int i = 0; i < 3; ++i) {
+      du[i] = -(d[i] * su + n[i] * cu) * r;
+      dvv[i] = dv[i] * reach;
+    }
+    d1[0] = VELvector(du[0], du[1], du[2]);
+    d1[1] = VELvector(dvv[0], dvv[1], dvv[2]);
   }
   if (d2 != nullptr) {
-    d2[0] = (n * su - d * cu) * r;
-    d2[1] = dv * (-r * su);
-    d2[2] = -d * reach;
+    const double twist = -r * su;
+    double duu[3], duv[3], dvv[3];
+    #pragma GCC unroll 3
+    for (int i = 0; i < 3; ++i) {
+      duu[i] = (n[i] * su - d[i] * cu) * r;
+      duv[i] = dv[i] * twist;
+      dvv[i] = -d[i] * reach;
+    }
+    d2[0] = VELvector(duu[0], duu[1], duu[2]);
+    d2[1] = VELvector(duv[0], duv[1], duv[2]);
+    d2[2] = VELvector(dvv[0], dvv[1], dvv[2]);
   }
 }
 
