@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything twice (warnings as errors; once plain, once with the address and
-# undefined-behaviour sanitizers) and runs every test in both builds.
+# undefined-behaviour sanitizers), runs every test in both builds, and fuzzes the saved-model
+# reader on the sanitized build.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/setup.sh"
@@ -22,4 +23,10 @@ for variant in release asan; do
   echo "== $variant tests"
   # A build that runs no test fails the run.
   (cd "$build" && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure --no-tests=error -j "$jobs")
+  if [ "$variant" = asan ]; then
+    # Mutated saved models through the reader and the converter's report, under the sanitizers,
+    # for a bounded time; a failing model is left in the build folder.
+    echo "== restore fuzz (sanitized)"
+    ASAN_OPTIONS=detect_leaks=1 "$build/bin/xtorv2k_restore_fuzz" --seconds 100 --hang 20 --out "$build"
+  fi
 done

@@ -2,6 +2,7 @@
 # geometry entities that share curves, parameter curves and surfaces between them.
 list(APPEND VELTORV_SOURCES
   src/topology/topology_walk.cpp
+  src/topology/topology_restore.cpp
   src/topology/topology_lose.cpp
   src/topology/equation_io.cpp
   src/topology/BODY.cpp

@@ -12,11 +12,14 @@
 #include "tplgy/tv_looptag.h"
 #include "tplgy/tv_lumptag.h"
 #include "tplgy/tv_shelltag.h"
+#include "util/tv_assemdeletemgr.h"
+#include "util/tv_assembly.h"
 #include "veltorv/BODY.h"
 #include "veltorv/ENTITY.h"
 #include "veltorv/ENTITY_LIST.h"
 #include "veltorv/FileInfo.h"
 #include "veltorv/api_entity.h"
+#include "veltorv/entity_registry.h"
 #include "veltorv/message_module.h"
 #include "veltorv/savres.h"
 
@@ -125,6 +128,22 @@ void reportBody(int index, Tv_BodyTag* body, std::FILE* out) {
   }
 }
 
+// An assembly tree owns what it reaches (its lose() releases nothing), so trees go through the
+// assembly delete manager; whatever is still alive afterwards is deleted as usual.
+void releaseRestored(ENTITY_LIST& restored) {
+  for (int i = 0; i < restored.count(); ++i) {
+    ENTITY* e = restored[i];
+    if (e == nullptr || live_entity(e) == nullptr || e->identity(0) != TV_ASSEMBLY_TYPE) continue;
+    Tv_AssemDeleteMgr manager(static_cast<TV_ASSEMBLY*>(e));
+    manager.loseAssem();
+  }
+  ENTITY_LIST remaining;
+  for (int i = 0; i < restored.count(); ++i) {
+    if (restored[i] != nullptr && live_entity(restored[i]) != nullptr) remaining.add(restored[i]);
+  }
+  api_del_entity_list(remaining);
+}
+
 }  // namespace
 
 int reportModel(const char* path, std::FILE* out, std::FILE* err) {
@@ -133,9 +152,14 @@ int reportModel(const char* path, std::FILE* out, std::FILE* err) {
     std::fprintf(err, "cannot open %s\n", path);
     return 2;
   }
+  const int code = reportModel(file, path, out, err);
+  std::fclose(file);
+  return code;
+}
+
+int reportModel(std::FILE* file, const char* path, std::FILE* out, std::FILE* err) {
   ENTITY_LIST restored;
   const outcome result = api_restore_entity_list(file, restored);
-  std::fclose(file);
   if (!result.ok()) {
     const char* why = message_module::text(result.error_number());
     std::fprintf(err, "cannot restore %s: %s\n", path, why != nullptr ? why : "kernel error");
@@ -152,6 +176,6 @@ int reportModel(const char* path, std::FILE* out, std::FILE* err) {
   if (bodies == 0) std::fprintf(out, "no bodies\n");
   Tv_DocumentTag::bodyCacheMap.clear();
   Tv_DocumentTag::shellCacheMap.clear();
-  api_del_entity_list(restored);
+  releaseRestored(restored);
   return 0;
 }

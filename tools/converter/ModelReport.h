@@ -6,5 +6,7 @@
 
 // Restores the model at path and prints one report per body to out, diagnostics to err. Answers
 // the program's exit code: 0, 2 when the file cannot be opened, 3 when the kernel cannot restore
-// it.
+// it. Everything restored is released again before it returns.
 int reportModel(const char* path, std::FILE* out, std::FILE* err);
+// The same for a model read from an open file; name stands for it in the report.
+int reportModel(std::FILE* file, const char* name, std::FILE* out, std::FILE* err);

@@ -155,10 +155,14 @@ TEST_F(AttribSave, EveryClassComesBackWithItsFieldsLinksAndChainOrder) {
   ASSERT_TRUE(saveToText(top, text).ok());
   ENTITY_LIST restored;
   ASSERT_TRUE(restore(text, restored).ok()) << text;
-  ASSERT_EQ(restored.count(), 3);
+  // The saved list, then the group and the nested collection, which only the point's
+  // attributes name: the restore hands them out so that nothing restored is left unowned.
+  ASSERT_EQ(restored.count(), 5);
   ASSERT_TRUE(is_APOINT(restored[0]));
   ASSERT_TRUE(is_EE_LIST(restored[1]));
   ASSERT_TRUE(is_WCS(restored[2]));
+  EXPECT_TRUE(is_VELGROUP(restored[3]));
+  EXPECT_TRUE(is_VELCOLLECTION(restored[4]) && !is_VELGROUP(restored[4]));
   APOINT* owner2 = static_cast<APOINT*>(restored[0]);
   EE_LIST* list2 = static_cast<EE_LIST*>(restored[1]);
   WCS* wcs2 = static_cast<WCS*>(restored[2]);

@@ -83,6 +83,18 @@ TEST(surface, NaNInputLeavesOutputsAloneOnEveryKind) {
   }
 }
 
+// Far out on an ellipse one step of pi is lost in rounding: the box still comes, and holds the
+// curve there.
+TEST(ellipse, BoxFarFromTheOriginOfItsParameterEnds) {
+  const ellipse e(VELposition(), VELunit_vector(0, 0, 1), VELvector(2, 0, 0), 0.5);
+  for (const double far : {1e29, -1e29, 1e300}) {
+    SCOPED_TRACE(far);
+    const VELbox box = e.bound(VELinterval(far, far));
+    const VELposition p = e.eval_position(far);
+    EXPECT_TRUE(box.contains(p, 1e-9)) << p.x() << " " << p.y();
+  }
+}
+
 TEST(analytic, DegenerateDefiningValuesAreReplacedBySoundOnes) {
   const straight line(VELposition(), VELunit_vector(0, 0, 0), -3.0);
   EXPECT_FALSE(line.direction().is_zero());

@@ -222,6 +222,15 @@ TEST(bs3_curve_form, FormsFollowTheGeometry) {
   EXPECT_EQ(bs3_curve_form(refused.c), bs_open);
 }
 
+// Far out on a periodic curve one turn is lost in rounding; the knots of the turns are counted,
+// not stepped through.
+TEST(bs3_curve_length, FarFromItsOriginAPeriodicCurveStillEnds) {
+  CurveDeleter circle{fullCircle()};
+  ASSERT_EQ(bs3_curve_periodic(circle.c), 1);
+  EXPECT_EQ(bs3_curve_length(circle.c, VELinterval(1e29, 1e29)), 0.0);
+  EXPECT_GE(bs3_curve_length(circle.c, VELinterval(-1e29, -1e29)), 0.0);
+}
+
 TEST(bs3_curve_length, MatchesClosedFormsToOnePartInABillion) {
   CurveDeleter arc{quarterCircle()};
   EXPECT_NEAR(bs3_curve_length(arc.c), 0.5 * kPi, 1e-9 * 0.5 * kPi);

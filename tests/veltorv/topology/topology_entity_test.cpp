@@ -38,6 +38,10 @@
 #include "veltorv/TVERTEX.h"
 #include "veltorv/VERTEX.h"
 #include "veltorv/WIRE.h"
+#include "veltorv/VELGROUP.h"
+#include "veltorv/api_collection.h"
+#include "veltorv/api_named_attrib.h"
+#include "veltorv/error_system.h"
 #include "veltorv/api_block.h"
 #include "veltorv/api_entity.h"
 #include "veltorv/api_topology.h"
@@ -183,6 +187,20 @@ TEST(EdgeParamRange, DerivedFromTheVertexPointsAlongTheEdgeSense) {
     // The curve at the ends of the range is at the vertices.
     EXPECT_LT((edge->geometry()->equation().eval_position(edge->curve_param(range.start_pt())) - c.start).len(), 1e-9);
     EXPECT_LT((edge->geometry()->equation().eval_position(edge->curve_param(range.end_pt())) - c.end).len(), 1e-9);
+    edge->lose();
+  }
+  EXPECT_EQ(live_entity_count(), 0);
+}
+
+// Far from the curve's origin a period is lost in rounding: the range is told to be unknown
+// instead of being looked for for ever.
+TEST(EdgeParamRange, CircleParameterisedFarFromItsOriginGivesAnEmptyRangeAtOnce) {
+  for (const double offset : {1e29, -1e29, 1e300}) {
+    SCOPED_TRACE(offset);
+    ELLIPSE* circle = new ELLIPSE(ellipse(VELposition(), VELunit_vector(0, 0, 1), VELvector(1, 0, 0), 1.0, offset));
+    EDGE* edge = TopologyBuilder::edge(TopologyBuilder::vertex(VELposition(1, 0, 0)),
+                                       TopologyBuilder::vertex(VELposition(0, 1, 0)), circle);
+    EXPECT_TRUE(edge->param_range().empty());
     edge->lose();
   }
   EXPECT_EQ(live_entity_count(), 0);
@@ -594,6 +612,156 @@ TEST(TopologySaveRestore, CorruptRecordsFailTheRestoreAndLeaveNothingBehind) {
     EXPECT_EQ(live_entity_count(), entitiesBefore);
   }
   api_del_entity(body);
+}
+
+// A saved model as records of tokens, to break one link at a time. Record r is line r + 1.
+struct SavedRecords {
+  std::string header;
+  std::vector<std::vector<std::string>> records;
+
+  explicit SavedRecords(const std::string& text) {
+    std::size_t start = text.find('\n') + 1;
+    header = text.substr(0, start);
+    for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+      const std::string line = text.substr(start, end - start);
+      if (line == "END") break;
+      std::vector<std::string> tokens;
+      for (std::size_t p = 0, q; p < line.size(); p = q + 1) {
+        q = line.find(' ', p);
+        if (q == std::string::npos) q = line.size();
+        tokens.push_back(line.substr(p, q - p));
+      }
+      records.push_back(tokens);
+    }
+  }
+  std::string text() const {
+    std::string out = header;
+    for (const auto& tokens : records) {
+      for (std::size_t i = 0; i < tokens.size(); ++i) out += (i == 0 ? "" : " ") + tokens[i];
+      out += "\n";
+    }
+    return out + "END\n";
+  }
+  // The index of the n-th record whose chain starts with type.
+  int find(const std::string& type, int n = 0) const {
+    for (std::size_t r = 0; r < records.size(); ++r) {
+      if (records[r][0].compare(0, type.size(), type) == 0 && n-- == 0) return static_cast<int>(r);
+    }
+    return -1;
+  }
+  int ref(int r, int field) const { return std::stoi(records[static_cast<std::size_t>(r)][static_cast<std::size_t>(field)].substr(1)); }
+  void set(int r, int field, int to) { records[static_cast<std::size_t>(r)][static_cast<std::size_t>(field)] = "$" + std::to_string(to); }
+};
+
+// Fields of the records used below: lump (attrib, next, shell, body), shell (attrib, next, face,
+// wire, lump), face (attrib, next, loop, shell, surface), loop (attrib, start, next, face),
+// coedge (attrib, next, previous, partner, edge, sense, owner, pcurve), vertex (attrib, point,
+// count, edges), attribute (attrib, owner, next). Each break keeps every record reached.
+TEST(TopologySaveRestore, LinksNoModelHasFailTheRestore) {
+  BODY* block = makeUnitBlock();
+  api_add_generic_named_attribute(block, "ATTRIB_XTORV_NAME", "block");
+  api_add_generic_named_attribute(firstFace(block), "ATTRIB_XTORV_NAME", "face");
+  const SavedRecords one(modelText(block));
+  BODY* twoLumps = makeTwoLumpBlocks();
+  const SavedRecords two(modelText(twoLumps));
+  struct Case {
+    const char* name;
+    const SavedRecords& model;
+    std::function<void(SavedRecords&)> corrupt;
+    veltorv::SaveError error;
+  };
+  const auto start = [](const SavedRecords& m) { return m.ref(m.find("loop"), 2); };
+  const Case cases[] = {
+      {"FaceNamingNoShell", one, [](SavedRecords& m) { m.set(m.find("face"), 4, -1); }, veltorv::SaveError::BadLink},
+      {"AttributeNamingNoOwner", one, [](SavedRecords& m) { m.set(m.ref(m.find("face"), 1), 2, -1); },
+       veltorv::SaveError::BadLink},
+      {"TwoEdgesShareOnePartnerRing", one,
+       [&](SavedRecords& m) {
+         const int c = start(m);
+         const int n = m.ref(c, 2);
+         const int p = m.ref(c, 4);
+         const int q = m.ref(n, 4);
+         m.set(p, 4, n);
+         m.set(q, 4, c);
+       },
+       veltorv::SaveError::BadLink},
+      {"LumpLinkedToItself", one, [](SavedRecords& m) { m.set(m.find("lump"), 2, m.find("lump")); }, veltorv::SaveError::BadLink},
+      {"FaceLinkedToItself", one, [](SavedRecords& m) { m.set(m.find("face"), 2, m.find("face")); }, veltorv::SaveError::BadLink},
+      {"FaceInTwoShellsChains", two,
+       [](SavedRecords& m) {
+         // The second shell's last face goes on into the first shell's faces.
+         int face = m.ref(m.find("shell", 1), 3);
+         while (m.ref(face, 2) >= 0) face = m.ref(face, 2);
+         m.set(face, 2, m.ref(m.find("shell", 0), 3));
+       },
+       veltorv::SaveError::BadLink},
+      {"CoedgeRingRunsIntoACircle", one,
+       [&](SavedRecords& m) {
+         const int next = m.ref(start(m), 2);
+         m.set(next, 2, next);
+       },
+       veltorv::SaveError::BadLink},
+      {"PreviousLinkOutOfTheRing", one, [&](SavedRecords& m) { m.set(start(m), 3, start(m)); }, veltorv::SaveError::BadLink},
+      {"PartnerOfAnotherEdge", one, [&](SavedRecords& m) { m.set(start(m), 4, m.ref(start(m), 2)); }, veltorv::SaveError::BadLink},
+      {"CoedgeLeftOutOfItsEdgesRing", one, [&](SavedRecords& m) { m.set(start(m), 4, start(m)); }, veltorv::SaveError::BadLink},
+      {"VertexListsAnEdgeNotAtIt", one,
+       [](SavedRecords& m) {
+         const int v = m.find("vertex");
+         for (int e = 0; m.find("edge", e) >= 0; ++e) {
+           const int edge = m.find("edge", e);
+           if (m.ref(edge, 2) != v && m.ref(edge, 3) != v) {
+             m.set(v, 4, edge);
+             return;
+           }
+         }
+       },
+       veltorv::SaveError::BadLink},
+      {"AttributeNamingAnotherOwner", one, [](SavedRecords& m) { m.set(m.ref(m.find("face"), 1), 2, 0); },
+       veltorv::SaveError::BadLink},
+      {"BodyLeavesItsLump", one, [](SavedRecords& m) { m.set(0, 2, -1); }, veltorv::SaveError::UnreachedRecord},
+  };
+  const int entitiesBefore = live_entity_count();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SavedRecords broken = c.model;
+    c.corrupt(broken);
+    ASSERT_NE(broken.text(), c.model.text());
+    ENTITY_LIST restored;
+    const outcome result = restoreModelText(broken.text(), restored);
+    EXPECT_EQ(result.error_number(), veltorv::error_number(c.error));
+    EXPECT_EQ(restored.count(), 0);
+    api_del_entity_list(restored);
+    EXPECT_EQ(live_entity_count(), entitiesBefore);
+  }
+  // Unbroken, both come back whole.
+  for (const SavedRecords* m : {&one, &two}) {
+    ENTITY_LIST restored;
+    ASSERT_TRUE(restoreModelText(m->text(), restored).ok());
+    api_del_entity_list(restored);
+    EXPECT_EQ(live_entity_count(), entitiesBefore);
+  }
+  api_del_entity(block);
+  api_del_entity(twoLumps);
+}
+
+// A body saved alone while a group holds it: the group comes back after it in the restored list,
+// so that deleting the list releases both.
+TEST(TopologySaveRestore, EntitiesOnlyReferredToComeBackAfterTheSavedOnes) {
+  BODY* body = makeUnitBlock();
+  VELGROUP* group = new VELGROUP();
+  ASSERT_TRUE(api_ct_add_to_group(body, group).ok());
+  const std::string text = modelText(body);
+  api_del_entity(body);
+  api_del_entity(group);
+  ASSERT_EQ(live_entity_count(), 0);
+  ENTITY_LIST restored;
+  ASSERT_TRUE(restoreModelText(text, restored).ok());
+  ASSERT_EQ(restored.count(), 2);
+  EXPECT_TRUE(is_BODY(restored[0]));
+  EXPECT_TRUE(is_VELGROUP(restored[1]));
+  EXPECT_EQ(static_cast<VELGROUP*>(restored[1])->member_count(), 1);
+  api_del_entity_list(restored);
+  EXPECT_EQ(live_entity_count(), 0);
 }
 
 // --- losing topology -----------------------------------------------------------------------

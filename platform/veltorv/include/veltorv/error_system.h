@@ -52,7 +52,9 @@ enum class SaveError {
   NotInProgress,
   WriteFailed,
   BadIdLevel,
-  NotSavable
+  NotSavable,
+  UnreachedRecord,
+  BadLink
 };
 
 VELTORV_EXPORT int error_number(ApiError code);

@@ -19,7 +19,10 @@
 //   reference $<record index>, $-1 for null   write_ptr / read_ptr
 // Readers check every token: a missing, mistyped or malformed token, an unknown type name, a
 // reference outside the file's records, an over-long literal, or any text after the last field of
-// a record fails the whole restore, which then leaves no entity behind.
+// a record fails the whole restore, which then leaves no entity behind. So does a file whose
+// records are not all reached from its top records through their references, and one whose
+// restored entities are linked as no model is (topology chains and rings that run in circles or
+// are shared between owners, see check_restored_links).
 #include <cstdio>
 #include <string>
 
@@ -63,6 +66,9 @@ VELTORV_EXPORT ENTITY* read_array(ENTITY* array[], ENTITY* ref);
 // are written as null references.
 VELTORV_EXPORT outcome api_save_entity_list(FILE* file, ENTITY_LIST& list);
 // Restores a file written by api_save_entity_list, inside one API block, and appends the top
-// entities to list. On failure nothing is added and no restored entity remains. The current
-// save-file information takes the file's version and units.
+// entities to list, followed by every restored entity that none of the appended ones owns (takes
+// along in a copy): an entity the saved list only referred to, such as a group that its members'
+// attributes name. Deleting the list thus releases everything restored. On failure nothing is
+// added and no restored entity remains. The current save-file information takes the file's
+// version and units.
 VELTORV_EXPORT outcome api_restore_entity_list(FILE* file, ENTITY_LIST& list);

@@ -48,6 +48,8 @@ const char* const saveMessages[][2] = {
     {"WRITE_FAILED", "the file could not be written"},
     {"BAD_ID_LEVEL", "an identification chain is out of order"},
     {"NOT_SAVABLE", "an entity cannot be saved"},
+    {"UNREACHED_RECORD", "a record is reached from none of the saved entities"},
+    {"BAD_LINK", "the records are linked as no model is (a chain in a circle, an entity in two chains)"},
     {nullptr, nullptr}};
 
 }  // namespace

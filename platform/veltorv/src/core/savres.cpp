@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core_state.h"
+#include "topology/topology_restore.h"
 #include "veltorv/ENTITY.h"
 #include "veltorv/ENTITY_LIST.h"
 #include "veltorv/FileInfo.h"
@@ -38,6 +39,9 @@ struct RestoreContext {
   std::size_t size = 0;
   std::size_t pos = 0;
   int records = 0;
+  // The record being read and, per record, the records its references name.
+  int current = -1;
+  std::vector<std::vector<int>> references;
 };
 
 }  // namespace veltorv::detail
@@ -261,7 +265,11 @@ bool read_literal_follows() {
 ENTITY* read_ptr() {
   long long index = 0;
   if (!parseInteger(fieldToken('$'), index)) fail(SaveError::BadNumber);
-  if (index < -1 || index >= restoring().records) fail(SaveError::BadReference);
+  veltorv::detail::RestoreContext& ctx = restoring();
+  if (index < -1 || index >= ctx.records) fail(SaveError::BadReference);
+  if (index >= 0 && ctx.current >= 0 && ctx.current < static_cast<int>(ctx.references.size())) {
+    ctx.references[static_cast<std::size_t>(ctx.current)].push_back(static_cast<int>(index));
+  }
   return reinterpret_cast<ENTITY*>(static_cast<std::intptr_t>(index));
 }
 
@@ -308,6 +316,32 @@ std::string readWholeFile(FILE* file) {
   std::size_t got = 0;
   while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) data.append(buffer, got);
   return data;
+}
+
+// Whether every record is reached from the first `top` ones through the references the records
+// hold. A save writes the listed entities and what they refer to, so a record that no listed
+// entity reaches cannot come from one, and nothing would ever free it.
+bool everyRecordReached(const std::vector<std::vector<int>>& references, int top) {
+  std::vector<char> reached(references.size(), 0);
+  std::vector<int> work;
+  for (int i = 0; i < top; ++i) {
+    reached[static_cast<std::size_t>(i)] = 1;
+    work.push_back(i);
+  }
+  while (!work.empty()) {
+    const int from = work.back();
+    work.pop_back();
+    for (int to : references[static_cast<std::size_t>(from)]) {
+      if (reached[static_cast<std::size_t>(to)] == 0) {
+        reached[static_cast<std::size_t>(to)] = 1;
+        work.push_back(to);
+      }
+    }
+  }
+  for (char r : reached) {
+    if (r == 0) return false;
+  }
+  return true;
 }
 
 // The restore function for a chain token, after checking the chain against the registered tree.
@@ -406,6 +440,7 @@ outcome api_restore_entity_list(FILE* file, ENTITY_LIST& list) {
       fail(SaveError::BadHeader);
     }
     ctx.records = static_cast<int>(records);
+    ctx.references.resize(static_cast<std::size_t>(records));
 
     std::vector<ENTITY*> array(static_cast<std::size_t>(records) + 1, nullptr);
     for (int i = 0; i < ctx.records; ++i) {
@@ -413,7 +448,9 @@ outcome api_restore_entity_list(FILE* file, ENTITY_LIST& list) {
       if (chain.empty()) fail(SaveError::Truncated);
       if (chain == kTrailer || chain == ";") fail(SaveError::BadRecord);
       restore_fn_type fn = resolveChain(chain);
+      ctx.current = i;
       ENTITY* made = fn();
+      ctx.current = -1;
       if (made == nullptr) sys_error(veltorv::out_of_memory_error());
       array[static_cast<std::size_t>(i)] = made;
       const std::string end = nextToken(ctx);
@@ -428,7 +465,27 @@ outcome api_restore_entity_list(FILE* file, ENTITY_LIST& list) {
       FixGuard fix(array.data(), ctx.records);
       for (int i = 0; i < ctx.records; ++i) array[static_cast<std::size_t>(i)]->fix_pointers(array.data(), SCAN_RESTORE);
     }
-    for (int i = 0; i < static_cast<int>(top); ++i) restored.add(array[static_cast<std::size_t>(i)]);
+    if (!everyRecordReached(ctx.references, static_cast<int>(top))) fail(SaveError::UnreachedRecord);
+    veltorv::detail::check_restored_links(array.data(), ctx.records);
+    // The saved list, then every restored entity that none of them owns (an entity owns what its
+    // copy takes along): a group that only its members' attributes name, say. Deleting what the
+    // restore hands out then releases all of it.
+    ENTITY_LIST owned;
+    auto own = [&owned](ENTITY* e) {
+      const int from = owned.count();
+      owned.add(e);
+      for (int k = from; k < owned.count(); ++k) owned[k]->copy_scan(owned, SCAN_COPY, false);
+    };
+    for (int i = 0; i < static_cast<int>(top); ++i) {
+      restored.add(array[static_cast<std::size_t>(i)]);
+      own(array[static_cast<std::size_t>(i)]);
+    }
+    for (int i = static_cast<int>(top); i < ctx.records; ++i) {
+      ENTITY* e = array[static_cast<std::size_t>(i)];
+      if (owned.lookup(e) >= 0) continue;
+      restored.add(e);
+      own(e);
+    }
   API_END
   if (result.ok()) {
     list.add(restored);

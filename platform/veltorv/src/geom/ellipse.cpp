@@ -25,8 +25,12 @@ void coordinateExtremes(double c, double a, double b, double s0, double s1, doub
     return;
   }
   const double crit = std::atan2(b, a);
-  for (double k = std::floor((s0 - crit) / kPi); crit + k * kPi <= s1; k += 1.0) {
-    const double s = crit + k * kPi;
+  // Less than a full turn holds at most three critical points. Counted, not stepped: far out on
+  // the curve one step of pi no longer changes the parameter.
+  const double first = std::floor((s0 - crit) / kPi);
+  for (int j = 0; j < 4; ++j) {
+    const double s = crit + (first + j) * kPi;
+    if (!(s <= s1)) break;
     if (s < s0) continue;
     lo = std::min(lo, value(s));
     hi = std::max(hi, value(s));

@@ -173,9 +173,11 @@ double bs3_curve_length(bs3_curve cur, const VELinterval& range) {
     const double firstTurn = std::floor((lo - a) / period);
     const double lastTurn = std::floor((hi - a) / period);
     if (lastTurn - firstTurn < 1e6) {
+      // Counted, not stepped: far from the origin a step of one turn no longer changes the sum.
       std::vector<double> all;
-      for (double turn = firstTurn; turn <= lastTurn; turn += 1.0)
-        for (double k : breaks) all.push_back(k + turn * period);
+      const long turns = static_cast<long>(lastTurn - firstTurn) + 1;
+      for (long i = 0; i < turns; ++i)
+        for (double k : breaks) all.push_back(k + (firstTurn + static_cast<double>(i)) * period);
       breaks.swap(all);
     }
   }

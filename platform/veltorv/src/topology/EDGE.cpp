@@ -59,9 +59,13 @@ VELinterval EDGE::derived_range() const {
   if (c.periodic()) {
     const double period = c.param_period();
     // The edge covers at most one period, going forwards along the curve; a closed edge a whole
-    // one.
-    while (high <= low + VELresnor) high += period;
-    while (high > low + period + VELresnor) high -= period;
+    // one. The turns are counted rather than stepped, so that a parameter far from the curve's
+    // origin cannot keep a loop from ending.
+    if (!(period > 0.0) || !std::isfinite(period)) return kEmptyRange;
+    if (high <= low + VELresnor) high += period * (std::floor((low + VELresnor - high) / period) + 1.0);
+    if (high > low + period + VELresnor) high -= period * std::ceil((high - low - period - VELresnor) / period);
+    // Far from the curve's origin a period is lost in rounding: no range can be told there.
+    if (!(high > low + VELresnor && high <= low + period + VELresnor)) return kEmptyRange;
   } else if (closed() && c.closed()) {
     const VELinterval whole = c.param_range();
     if (whole.finite()) {
