@@ -5,3 +5,7 @@ xtorv_bench(xtorv2k_geomtags_bench SOURCES xtorv2k_geomtags_bench.cpp xtorv2k_be
 # The framework geometry wrappers against the kernel called directly.
 xtorv_bench(xtorv2k_wrappers_bench SOURCES xtorv2k_wrappers_bench.cpp xtorv2k_bench_kit.cpp
   LINKS xtorv::xtorv2k)
+# B-spline conversion and tolerizing of bodies of n faces, beside OCCT's conversion of the same
+# faces.
+xtorv_bench(xtorv2k_bspline_bench SOURCES xtorv2k_bspline_bench.cpp
+  LINKS xtorv::xtorv2k xtorv_support_kernel xtorv_occt)

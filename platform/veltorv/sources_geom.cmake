@@ -44,3 +44,7 @@ list(APPEND VELTORV_SOURCES
   src/geom/constant_law.cpp
   src/geom/polynomial_law.cpp
 )
+# The check of surface equations and the spline-surface message module.
+list(APPEND VELTORV_SOURCES
+  src/geom/d3_sf_check.cpp
+)

@@ -66,6 +66,12 @@ list(APPEND XTORV2K_SOURCES
 list(APPEND XTORV2K_SOURCES
   tplgy/tv_edgetagTolerance.cpp
 )
+# The body tag's tolerant-topology repair, spline surface replacement and B-spline conversion.
+list(APPEND XTORV2K_SOURCES
+  tplgy/tv_bodytagTolerant.cpp
+  tplgy/tv_bodytagReplace.cpp
+  tplgy/tv_bodytagSpline.cpp
+)
 # The face tag's span, distance, surfaces, periodic splitting, cone apex loop, trimming and
 # sidedness.
 list(APPEND XTORV2K_SOURCES

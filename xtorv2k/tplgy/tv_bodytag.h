@@ -52,6 +52,17 @@ public:
   QIRODynamicArray<Tv_EdgeTag*> getWireEdges() const;
   QIRODynamicArray<Tv_VertexTag*> getVertices() const;
   QIRODynamicArray<Tv_VertexTag*> getWireVertices() const;
+
+  // Converts the body's geometry to B-splines by the path the options choose and cleans up after
+  // the conversion: splitPeriodic asks for the periodic splitting afterwards, allowRational lets
+  // the rational-surface replacement run even with SplineAsRational on. Announced as the task
+  // "PreprocessBsplineConv"; answers the body itself in every case.
+  Tv_BodyTag* bspline(bool splitPeriodic, bool allowRational);
+  // Procedural spline face surfaces become their B-spline approximations (fitted instead when
+  // rational and SplineAsRational is off); exact, truly rational ones become non-rational fits,
+  // and a face left without boundary is removed. Parameter curves follow.
+  void replaceInexactSurf();
+  void replaceRationalSurf();
   // The single vertex of a vertex body (the start vertex of its first wire edge); empty for any
   // other body.
   QIRODynamicArray<Tv_VertexTag*> getDotVertices() const;
@@ -91,4 +102,16 @@ protected:
   Tv_BodyTag(const Tv_BodyTag&) {}
   ~Tv_BodyTag() {}
   BODY* getDef() const;
+
+private:
+  friend struct Tv_BodyTagPrivateAccess;
+  // The kernel's repair of the body's tolerant edges, announced as a task; kernel errors are
+  // dropped.
+  void FixTTIErrorsByTORVAPI();
+  // Repairs the body's tolerant-topology errors: disagreeing parameter curves are made again with
+  // tolerant edges, and tolerant coedges the kernel's checks report get extended surfaces, new
+  // parameter curves and, when that is not enough, their edges split at curve discontinuities.
+  // flag becomes true when such an edge was shorter than its vertex tolerances or had
+  // discontinuities; it is never set false.
+  void FixTTIErrors(bool& flag);
 };

@@ -34,6 +34,7 @@
 #include "veltorv/bs2_curve.h"
 #include "veltorv/bs3_surface.h"
 #include "veltorv/curve.h"
+#include "veltorv/d3_sf_check.h"
 #include "veltorv/edge_tolerance.h"
 #include "veltorv/error_system.h"
 #include "veltorv/extend_surface.h"
@@ -239,6 +240,36 @@ TEST(tm_check_tcoedge_bs2_outside_sf, FindsWhereTheParameterCurveLeavesABoundedS
   EXPECT_EQ(report->type(), tcoedge_bs2_outside_sf);
   delete report;
   api_del_entity(sheet);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(d3_sf_check, FindsNothingOnASoundPatchAndRefusesASplineWithoutBspline) {
+  const spline patch = saddle();
+  const check_fix input;
+  check_fix output;
+  check_status_list* found = d3_sf_check(patch, input, output);
+  EXPECT_EQ(found, nullptr);
+  check_status_list::delete_list(found);
+  // A patch whose first row of control points is one point, the surface not told it is a pole.
+  std::vector<VELposition> net;
+  for (int i = 0; i < 2; ++i) {
+    for (int j = 0; j < 2; ++j) net.push_back(i == 0 ? VELposition(0, 0, 0) : VELposition(1, j, 0));
+  }
+  const double knots[4] = {0, 0, 1, 1};
+  const spline fan(bs3_surface_from_ctrlpts(1, 0, 0, 0, 2, 1, 0, 0, 0, 2, net.data(), nullptr, 0.0, 4, knots, 4, knots, 0.0));
+  found = d3_sf_check(fan, input, output);
+  EXPECT_EQ(check_status_list::contains(found, check_undeclared_pole), !fan.singular_u(0.0));
+  check_status_list::delete_list(found);
+  int caught = 0;
+  EXCEPTION_BEGIN
+    const spline empty;
+    check_status_list* none = d3_sf_check(empty, input, output);
+    check_status_list::delete_list(none);
+  EXCEPTION_END(caught)
+  EXPECT_EQ(caught, spline_surface_error_number(10));
 }
 
 }  // namespace

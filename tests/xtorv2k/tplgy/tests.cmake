@@ -47,6 +47,11 @@ list(APPEND XTORV2K_TEST_SOURCES
 list(APPEND XTORV2K_TEST_SOURCES
   tplgy/tv_edgetagTolerance_test.cpp
 )
+# The body tag's tolerant-topology repair and B-spline conversion.
+list(APPEND XTORV2K_TEST_SOURCES
+  tplgy/tv_bodytagTolerant_test.cpp
+  tplgy/tv_bodytagSpline_test.cpp
+)
 # The vertex tag: point, move, fans of coedges, edge references and tolerance.
 list(APPEND XTORV2K_TEST_SOURCES
   tplgy/tv_vertextag_test.cpp

@@ -24,7 +24,7 @@ VELTORV_EXPORT void convert_face(FACE* face);
 VELTORV_EXPORT void convert_to_spline(ENTITY* entity);
 
 // convert_to_spline with non-rational geometry only: rational B-splines (arcs, exact conic
-// surfaces) are refitted as non-rational ones within tol (VELresabs when not positive). The
+// surfaces) are refitted as non-rational ones within VELresabs, or tol when that is finer. The
 // fits are cubic: no degree is raised to five.
 VELTORV_EXPORT void sg_convert_to_spline_quintic_nub(ENTITY* entity, double tol = 0.0);
 

@@ -19,6 +19,7 @@
 #include "veltorv/bs3_curve.h"
 #include "veltorv/bs3_surface.h"
 #include "veltorv/curve.h"
+#include "veltorv/cone.h"
 #include "veltorv/ellipse.h"
 #include "veltorv/entity_registry.h"
 #include "veltorv/error_system.h"
@@ -44,6 +45,20 @@ void checkEntity(const ENTITY* e, bool faceOnly) {
 
 bool rationalSurface(bs3_surface b) { return bs3_surface_rational_u(b) || bs3_surface_rational_v(b); }
 
+// The u of the cone's apex, from the distance to the axis, which is linear in u; not finite for a
+// cylinder.
+double coneApex(const cone& c, double u0) {
+  const VELposition centre = c.base_centre();
+  const VELvector axis(c.base_normal());
+  const auto radius = [&](double u) {
+    const VELvector d = c.eval_position(VELpar_pos(u, 0.0)) - centre;
+    return (d - axis * (d % axis)).len();
+  };
+  const double r0 = radius(u0), r1 = radius(u0 + 1.0);
+  if (!(std::fabs(r1 - r0) > 1e-12)) return HUGE_VAL;
+  return u0 - r0 / (r1 - r0);
+}
+
 // The spline of the face's surface over the face's parameter box, slightly widened so that the
 // face's boundary lies inside it.
 void faceToSpline(FACE* face, bool nonRational, double tol) {
@@ -65,6 +80,11 @@ void faceToSpline(FACE* face, bool nonRational, double tol) {
   };
   u = widen(u, sf.periodic_u(), sf.param_period_u(), sf.param_range_u());
   v = widen(v, sf.periodic_v(), sf.param_period_v(), sf.param_range_v());
+  // A cone face bounded by one circle reaches from it to the apex.
+  if (sf.type() == cone_type_number && u.length() <= 1e-9 * (1.0 + std::fabs(u.start_pt()))) {
+    const double apex = coneApex(static_cast<const cone&>(sf), u.start_pt());
+    if (std::isfinite(apex)) u = VELinterval(std::min(u.start_pt(), apex), std::max(u.end_pt(), apex));
+  }
   // Bounded directions stay inside the surface (a cone's apex, a sphere's poles).
   const VELinterval ru = sf.param_range_u(), rv = sf.param_range_v();
   if (ru.finite() && !sf.periodic_u()) u = VELinterval(std::max(u.start_pt(), ru.start_pt()), std::min(u.end_pt(), ru.end_pt()));
@@ -177,7 +197,10 @@ void convert_face(FACE* face) {
 
 void convert_to_spline(ENTITY* entity) { convertEntity(entity, false, VELresabs); }
 
-void sg_convert_to_spline_quintic_nub(ENTITY* entity, double tol) { convertEntity(entity, true, tol); }
+void sg_convert_to_spline_quintic_nub(ENTITY* entity, double tol) {
+  // The tolerance bounds the fit; the fit itself stays as close as the other conversions'.
+  convertEntity(entity, true, tol > 0.0 ? std::min(tol, VELresabs) : tol);
+}
 
 outcome api_simplify_entity(ENTITY* entity, const simplify_options* options) {
   API_BEGIN

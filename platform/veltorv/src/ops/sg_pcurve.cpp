@@ -87,7 +87,7 @@ bool straightUniform(const std::vector<VELpar_pos>& uvs) {
     const double f = static_cast<double>(i) / static_cast<double>(n);
     const double u = uvs.front().u + f * (uvs.back().u - uvs.front().u);
     const double v = uvs.front().v + f * (uvs.back().v - uvs.front().v);
-    if (std::fabs(u - uvs[i].u) > 1e-11 * scale || std::fabs(v - uvs[i].v) > 1e-11 * scale) return false;
+    if (std::fabs(u - uvs[i].u) > 1e-9 * scale || std::fabs(v - uvs[i].v) > 1e-9 * scale) return false;
   }
   return true;
 }
