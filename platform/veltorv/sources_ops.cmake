@@ -44,3 +44,12 @@ list(APPEND VELTORV_SOURCES
   src/ops/tolerant_check.cpp
   src/ops/convert_spline.cpp
 )
+# Parameter lines of a surface cut to a face, and edges made of the pieces.
+list(APPEND VELTORV_SOURCES
+  src/ops/sg_param_line.cpp
+)
+# The clean-up of entities (scar edges), and areas of faces.
+list(APPEND VELTORV_SOURCES
+  src/ops/api_clean.cpp
+  src/ops/ent_area.cpp
+)

@@ -145,3 +145,17 @@ TEST_F(Tv_OptionDocTest, FalseIsNotAbsent) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Tv_OptionDocTest, ClearMakesOneMemberAbsentAgain) {
+  ASSERT_TRUE(Tv_OptionDoc::Set("ConvertSpline", QIROValue(true)));
+  ASSERT_TRUE(Tv_OptionDoc::Set("SplineAsRational", QIROValue(true)));
+  EXPECT_TRUE(Tv_OptionDoc::Clear("ConvertSpline"));
+  EXPECT_EQ(Tv_OptionDoc::ConvertSpline, nullptr);
+  EXPECT_NE(Tv_OptionDoc::SplineAsRational, nullptr);
+  EXPECT_TRUE(Tv_OptionDoc::Clear("ConvertSpline"));  // absent already: still a member
+  EXPECT_FALSE(Tv_OptionDoc::Clear("NoSuchOption"));
+}
+
+}  // namespace

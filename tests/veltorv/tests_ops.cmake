@@ -30,3 +30,8 @@ list(APPEND VELTORV_TEST_SOURCES
 list(APPEND VELTORV_TEST_SOURCES
   ops/face_box_test.cpp
 )
+# Areas of faces, taking faces out of bodies, the clean-up of scar edges, parameter lines cut to
+# a face.
+list(APPEND VELTORV_TEST_SOURCES
+  ops/face_export_ops_test.cpp
+)

@@ -7,17 +7,21 @@
 #include "qirogeometry/QIROCurveCallback3D.h"
 #include "qirogeometry/QIROEllipseDef3D.h"
 #include "qirogeometry/QIROLineDef3D.h"
-#include "qirotorvbase/QIROTorvEntityUtils.h"
+#include "geom/tv_wrapperid.h"
 #include "tplgy/tv_curvetag.h"
 #include "tplgy/tv_tagwalk.h"
 #include "veltorv/CURVE.h"
 
-Tv_BaseCurve::Tv_BaseCurve(Tv_CurveTag* tag, const Gk_Domain& domain) : tag_(tag), domain_(domain) {
+Tv_BaseCurve::Tv_BaseCurve(Tv_CurveTag* tag, const Gk_Domain& domain)
+    : tag_(tag), domain_(domain), identifier_(xtorv2k::detail::newWrapperIdentifier(tag)) {
   if (tag_ != nullptr) tag_->raiseRef();
 }
 
 Tv_BaseCurve::Tv_BaseCurve(const Tv_BaseCurve& other)
-    : QIROBaseCurve3D(other), tag_(other.tag_), domain_(other.domain_) {
+    : QIROBaseCurve3D(other),
+      tag_(other.tag_),
+      domain_(other.domain_),
+      identifier_(xtorv2k::detail::newWrapperIdentifier(other.tag_)) {
   if (tag_ != nullptr) tag_->raiseRef();
 }
 
@@ -113,8 +117,4 @@ const QIROCurveSnapper3D* Tv_BaseCurve::getSnapper() const { return nullptr; }
 
 void Tv_BaseCurve::dump(QIROStreamFormatter&) const {}
 
-std::uint32_t Tv_BaseCurve::GetPersistentIdentifier() const {
-  if (tag_ == nullptr) return 0;
-  const void* id = QIROTorvEntityUtils::GetIdentifier(xtorv2k::detail::asEntity<CURVE>(tag_));
-  return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(id));
-}
+std::uint32_t Tv_BaseCurve::GetPersistentIdentifier() const { return identifier_; }

@@ -44,7 +44,8 @@ public:
   const QIROCurveSnapper3D* getSnapper() const override;
   // Writes nothing.
   void dump(QIROStreamFormatter& formatter) const override;
-  // The low 32 bits of the curve entity's identifier; 0 without a tag.
+  // A number of this wrapper's own, given when it is made and shared with no other live
+  // framework geometry object; 0 without a tag.
   std::uint32_t GetPersistentIdentifier() const override;
 
   Tv_CurveTag* getTag() const { return tag_; }
@@ -52,4 +53,5 @@ public:
 private:
   Tv_CurveTag* tag_;
   Gk_Domain domain_;
+  std::uint32_t identifier_;
 };

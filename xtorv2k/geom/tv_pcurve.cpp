@@ -6,18 +6,21 @@
 #include "qirobase/Gk_ErrMgr.h"
 #include "qirogeometry/QIROBSCurveDef2D.h"
 #include "qirogeometry/QIROCurveCallback2D.h"
-#include "qirotorvbase/QIROTorvEntityUtils.h"
+#include "geom/tv_wrapperid.h"
 #include "tplgy/tv_pcurvetag.h"
 #include "tplgy/tv_tagwalk.h"
 #include "veltorv/PCURVE.h"
 
 Tv_BasePCurve::Tv_BasePCurve(Tv_PCurveTag* tag, const Gk_Domain& domain)
-    : tag_(tag), domain_(domain) {
+    : tag_(tag), domain_(domain), identifier_(xtorv2k::detail::newWrapperIdentifier(tag)) {
   if (tag_ != nullptr) tag_->raiseRef();
 }
 
 Tv_BasePCurve::Tv_BasePCurve(const Tv_BasePCurve& other)
-    : QIROBaseCurve2D(other), tag_(other.tag_), domain_(other.domain_) {
+    : QIROBaseCurve2D(other),
+      tag_(other.tag_),
+      domain_(other.domain_),
+      identifier_(xtorv2k::detail::newWrapperIdentifier(other.tag_)) {
   if (tag_ != nullptr) tag_->raiseRef();
 }
 
@@ -77,8 +80,4 @@ const QIROCurveSnapper2D* Tv_BasePCurve::getSnapper() const { return nullptr; }
 
 void Tv_BasePCurve::dump(QIROStreamFormatter&) const {}
 
-std::uint32_t Tv_BasePCurve::GetPersistentIdentifier() const {
-  if (tag_ == nullptr) return 0;
-  const void* id = QIROTorvEntityUtils::GetIdentifier(xtorv2k::detail::asEntity<PCURVE>(tag_));
-  return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(id));
-}
+std::uint32_t Tv_BasePCurve::GetPersistentIdentifier() const { return identifier_; }

@@ -44,4 +44,5 @@ public:
 private:
   Tv_PCurveTag* tag_;
   Gk_Domain domain_;
+  std::uint32_t identifier_;
 };

@@ -17,7 +17,7 @@
 #include "qirogeometry/Gk_SweptSurface3Def.h"
 #include "qirogeometry/Gk_Torus3Def.h"
 #include "qirogeometry/QIROCurve3D.h"
-#include "qirotorvbase/QIROTorvEntityUtils.h"
+#include "geom/tv_wrapperid.h"
 #include "tplgy/tv_surfacetag.h"
 #include "tplgy/tv_tagwalk.h"
 #include "veltorv/SURFACE.h"
@@ -33,7 +33,8 @@ bool useSurfaceLimits() {
 
 }  // namespace
 
-Tv_BaseSurface::Tv_BaseSurface(Tv_SurfaceTag* tag, const Gk_Span& span) : tag_(tag), span_(span) {
+Tv_BaseSurface::Tv_BaseSurface(Tv_SurfaceTag* tag, const Gk_Span& span)
+    : tag_(tag), span_(span), identifier_(xtorv2k::detail::newWrapperIdentifier(tag)) {
   if (tag_ != nullptr) tag_->raiseRef();
 }
 
@@ -42,7 +43,8 @@ Tv_BaseSurface::Tv_BaseSurface(const Tv_BaseSurface& other)
       tag_(other.tag_),
       surface_(other.surfaceCache()),
       curve_(other.curveCache()),
-      span_(other.span_) {
+      span_(other.span_),
+      identifier_(xtorv2k::detail::newWrapperIdentifier(other.tag_)) {
   if (tag_ != nullptr) tag_->raiseRef();
 }
 
@@ -218,11 +220,7 @@ QIRODynamicArray<Gk_SurfacePole> Tv_BaseSurface::getPoles() const {
   return tag_->getPoles();
 }
 
-std::uint32_t Tv_BaseSurface::GetPersistentIdentifier() const {
-  if (tag_ == nullptr) return 0;
-  const void* id = QIROTorvEntityUtils::GetIdentifier(xtorv2k::detail::asEntity<SURFACE>(tag_));
-  return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(id));
-}
+std::uint32_t Tv_BaseSurface::GetPersistentIdentifier() const { return identifier_; }
 
 Tv_BaseSurfaceHandle::Tv_BaseSurfaceHandle(Tv_BaseSurface* surface)
     : QIROHandle<Tv_BaseSurface>(surface) {}

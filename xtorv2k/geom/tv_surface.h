@@ -75,6 +75,7 @@ private:
   mutable Gk_Surface3Handle surface_;
   mutable QIROCurve3DHandle curve_;
   Gk_Span span_;
+  std::uint32_t identifier_;
 };
 
 // A handle on a Tv_BaseSurface.

@@ -1,6 +1,13 @@
 # representation/: what the connector hands the framework. The attribute exporter answers the
-# framework's attribute questions about kernel entities.
+# framework's attribute questions about kernel entities; the B-rep exporter presents the bodies
+# of a kernel document (its life cycle and options, topology, geometry, native queries and
+# iso-parametric segments in one file each).
 list(APPEND XTORV2K_SOURCES
   representation/QIROTorvAttributeExporter.cpp
+  representation/QIROTorvBRepExporter.cpp
+  representation/QIROTorvBRepExporterTopology.cpp
+  representation/QIROTorvBRepExporterGeometry.cpp
+  representation/QIROTorvBRepExporterNative.cpp
+  representation/QIROTorvBRepExporterIso.cpp
 )
 list(APPEND XTORV2K_PUBLIC_LINKS xtorv::xkern2k)

@@ -63,3 +63,8 @@ list(APPEND XTORV2K_SOURCES
 )
 # The geometry import keeps its own list.
 include(${CMAKE_CURRENT_LIST_DIR}/sources_geomimport.cmake)
+# Export pre-processing: the body recipes, and the document recipes that replace the solids.
+list(APPEND XTORV2K_SOURCES
+  util/QIROPreprocessTorvutils.cpp
+  util/QIROPreprocessTorvutilsDoc.cpp
+)

@@ -1,7 +1,6 @@
 #include "qirogeometry/QIROGeometryRegistry.h"
 
 #include <algorithm>
-#include <atomic>
 #include <map>
 #include <mutex>
 #include <vector>
@@ -21,6 +20,7 @@ struct Registry {
   Index<QIROCurve2D> curves2d;
   Index<Gk_Surface3> surfaces;
   std::map<const void*, QIROPoint3DHandle> points;
+  std::uint32_t nextIdentifier = 0xffffffffu;
 };
 
 // Never destroyed: geometry held by static objects of other libraries may leave the index
@@ -103,10 +103,16 @@ QIROPoint3DHandle QIROGeometryRegistry::FindPoint(const void* address) {
 }
 
 std::uint32_t QIROGeometryRegistry::NewPersistentIdentifier() {
-  static std::atomic<std::uint32_t> next{0xffffffffu};
-  std::uint32_t id = next.fetch_sub(1);
-  if (id == 0) id = next.fetch_sub(1);
-  return id;
+  Registry& r = registry();
+  std::lock_guard<std::mutex> lock(r.mutex);
+  // Counting down wraps after 2^32 - 1 numbers; a number still carried by a live object is
+  // passed over then, so that the index never holds two unrelated objects under one number.
+  for (;;) {
+    const std::uint32_t id = r.nextIdentifier--;
+    if (id == 0) continue;
+    if (r.curves3d.count(id) != 0 || r.curves2d.count(id) != 0 || r.surfaces.count(id) != 0) continue;
+    return id;
+  }
 }
 
 void QIROGeometryRegistry::Add(QIROCurve3D* curve, std::uint32_t identifier) {

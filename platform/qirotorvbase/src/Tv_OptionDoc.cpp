@@ -85,6 +85,7 @@
   X(SplineAsRational)                        \
   X(SplitAllNonG1ContinuousFaces)            \
   X(SplitAtG1Disc)                           \
+  X(SplitBody)                               \
   X(SplitEdgesAtPoles)                       \
   X(SplitPeriodic)                           \
   X(SplitPeriodicPreProcess)                 \
@@ -190,6 +191,14 @@ bool Tv_OptionDoc::Set(const QIROString& name, const QIROValue& value) {
   } else {
     (*slot)->SetValue(value);
   }
+  return true;
+}
+
+bool Tv_OptionDoc::Clear(const QIROString& name) {
+  QIROOption** slot = findSlot(name);
+  if (slot == nullptr) return false;
+  delete *slot;
+  *slot = nullptr;
   return true;
 }
 

@@ -11,6 +11,8 @@
 #include "qirogeometry/Gk_Cone3Def.h"
 #include "qirogeometry/Gk_Ellipsoid3Def.h"
 #include "qirogeometry/Gk_Flat3.h"
+#include "qirogeometry/Gk_LinMap.h"
+#include "qirogeometry/Gk_LinMapExt.h"
 #include "qirogeometry/Gk_OffsetSurface3Def.h"
 #include "qirogeometry/Gk_Plane3Def.h"
 #include "qirogeometry/Gk_SpunSurface3Def.h"
@@ -182,6 +184,46 @@ SurfaceCapture capture(const Gk_Surface3Handle& surface) {
   SurfaceCapture c;
   surface->getBase()->traverse(&c);
   return c;
+}
+
+QIROPoint3D cross(const QIROPoint3D& a, const QIROPoint3D& b) {
+  return QIROPoint3D(a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]);
+}
+
+double dot(const QIROPoint3D& a, const QIROPoint3D& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+
+Gk_LinMapExt part(double scale, double offset, bool readsU) {
+  return Gk_LinMapExt(Gk_LinMap(scale, offset), readsU);
+}
+
+// The map from a definition's parameters to those of the data the analytic queries give for it
+// (the formulas of each query): the data of a sphere turn the same way round the pole as the
+// ellipsoid's second axis does; a cylinder's or cone's data take the angle round the axis first
+// and the distance along a generator second, where the definition has the scaled generator
+// parameter first (the cone's data axis is unit(minor x major), along which it opens, so the
+// angle runs against the definition's); a torus's data take the angle round the axis first and
+// measure the tube's angle from the outside towards the axis (for a negative major radius from
+// the inside). Other kinds give their data in the definition's own parameters.
+Gk_BiLinMap dataMap(const SurfaceCapture& c) {
+  switch (c.kind) {
+    case SurfaceCapture::Kind::Ellipsoid: {
+      const QIROPoint3D& a1 = c.ellipsoid.getAxis1();
+      const double turn = dot(c.ellipsoid.getAxis2(), cross(c.ellipsoid.getAxis3(), a1)) < 0.0 ? -1.0 : 1.0;
+      return Gk_BiLinMap(part(turn, 0.0, true), part(1.0, 0.0, false));
+    }
+    case SurfaceCapture::Kind::Cone: {
+      const double scale = c.cone.getUScale();
+      if (c.cone.isCylinder()) return Gk_BiLinMap(part(1.0, 0.0, false), part(-c.cone.getCosine() * scale, 0.0, true));
+      const double speed = scale * std::hypot(c.cone.getSine(), c.cone.getCosine());
+      return Gk_BiLinMap(part(-1.0, 0.0, false), part(speed, 0.0, true));
+    }
+    case SurfaceCapture::Kind::Torus:
+      return c.torus.isMajorRadiusNonNegative()
+                 ? Gk_BiLinMap(part(1.0, 0.0, false), part(-1.0, 0.0, true))
+                 : Gk_BiLinMap(part(1.0, 0.0, false), part(1.0, std::acos(-1.0), true));
+    default:
+      return Gk_BiLinMap();
+  }
 }
 
 // Distinct knots and multiplicities of a partition, in new arrays.
@@ -454,8 +496,14 @@ VELIResult QIROGkGeometryExporter::GetSurfaceParameterization(const QIROIdentifi
                                                               bool& forward) {
   const Gk_Surface3Handle surface = findSurface(identifier);
   if (!surface.IsValid()) return QIROResult::InvalidArgument;
-  // From the surface's own parameters back to its data's, as for curves.
-  const Gk_BiLinMap map = surface->getMap().inverse();
+  // From the surface's own (u, v), in which parameter curves are given, to the data's: back
+  // through the map the traversal composes (from the definition's parameters to the surface's,
+  // through the base's own map, which a connector's wrapper uses for its kernel's parameters),
+  // then from the definition's parameters to the data's.
+  SurfaceCapture traversal;
+  surface->traverse(&traversal);
+  Gk_BiLinMap map = traversal.getMap().inverse();
+  map.compose(dataMap(traversal), true);
   d1 = map.isCross() ? 0.0 : 1.0;
   d2 = map.first().getUMap().scale();
   d3 = map.first().getUMap().offset();
@@ -551,7 +599,8 @@ VELIResult QIROGkGeometryExporter::GetConicalSurfaceData(const QIROIdentifier& i
   sineOfHalfAngle = c.cone.getSine();
   put(base.getCentre(), centre);
   put(unit(base.getMajorAxis()), referenceDirection);
-  put(base.getNormal(), axis);
+  // The definition moves along unit(minor x major) as it opens.
+  put(-base.getNormal(), axis);
   return QIROResult::Ok;
 }
 

@@ -6,6 +6,7 @@
 
 #include "test_entities.h"
 #include "veltorv/ENTITY.h"
+#include "veltorv/api_entity.h"
 #include "veltorv/entity_registry.h"
 #include "veltorv/restore_def.h"
 
@@ -134,6 +135,35 @@ TEST(EntityRegistry, CountsLiveEntitiesByTypeName) {
   c->lose();
   EXPECT_EQ(live_entity_count("test_node"), nodes);
   EXPECT_EQ(live_entity_count(), all);
+}
+
+TEST(EntityRegistry, IdentifierNumbersAreStableAndNeverSharedByLiveEntities) {
+  TEST_NODE* a = new TEST_NODE();
+  TEST_NODE* b = new TEST_NODE();
+  const int numberA = entity_id_number(a);
+  const int numberB = entity_id_number(b);
+  EXPECT_GT(numberA, 0);
+  EXPECT_GT(numberB, 0);
+  EXPECT_NE(numberA, numberB);
+  EXPECT_EQ(entity_id_number(a), numberA);
+
+  int id = -7;
+  EXPECT_TRUE(api_get_entity_id(b, id).ok());
+  EXPECT_EQ(id, numberB);
+
+  const void* gone = a;
+  a->lose();
+  EXPECT_EQ(entity_id_number(gone), 0);
+  id = -7;
+  EXPECT_FALSE(api_get_entity_id(nullptr, id).ok());
+  EXPECT_EQ(id, -7);
+  // A new entity may sit at the freed address; it is another entity and gets a number of its
+  // own, not the dead one's memory of a number.
+  TEST_NODE* c = new TEST_NODE();
+  EXPECT_NE(entity_id_number(c), numberB);
+  EXPECT_EQ(entity_id_number(reinterpret_cast<const void*>(static_cast<std::uintptr_t>(0xdeadbeef))), 0);
+  b->lose();
+  c->lose();
 }
 
 TEST(ENTITY, UseCountedEntityIsLostWhenItsLastUseGoes) {

@@ -16,8 +16,11 @@
 #include "qirobase/QIROValue.h"
 #include "qirogeometry/QIROBSCurveDef3D.h"
 #include "qirogeometry/QIROCurveCallback3D.h"
+#include "qirogeometry/QIROCurve3D.h"
+#include "qirogeometry/QIROCurve3DHandle.h"
 #include "qirogeometry/QIROCurveDerivatives3D.h"
 #include "qirogeometry/QIROEllipseDef3D.h"
+#include "qirogeometry/QIROGeometryRegistry.h"
 #include "qirogeometry/QIROIntersectionCurveDef3D.h"
 #include "qirogeometry/QIROLineDef3D.h"
 #include "qirogeometry/QIROSPCurveDef3D.h"
@@ -371,6 +374,26 @@ TEST_F(BaseCurveTest, CloneWrapsANewCurveEntityOfTheSameGeometry) {
   EXPECT_EQ(live_entity_count(), live);
 }
 
+TEST_F(BaseCurveTest, WrappersOfOneCurveOverTwoRangesResolveToTheirOwnRange) {
+  // Two edges split from one edge share its curve; each edge's framework curve must be found
+  // again by its own identifier, not by the other's.
+  CURVE* shared = makeLine();
+  const QIROCurve3DHandle first =
+      QIROCurve3D::Create(QIROBaseCurve3DHandle(new Tv_BaseCurve(asTag(shared), Gk_Domain(0.0, 1.0, 0.0))), nullptr);
+  const QIROCurve3DHandle second =
+      QIROCurve3D::Create(QIROBaseCurve3DHandle(new Tv_BaseCurve(asTag(shared), Gk_Domain(1.0, 3.0, 0.0))), nullptr);
+  ASSERT_NE(first->GetPersistentIdentifier(), 0u);
+  ASSERT_NE(first->GetPersistentIdentifier(), second->GetPersistentIdentifier());
+  const QIROCurve3DHandle foundFirst = QIROGeometryRegistry::FindCurve3D(first->GetPersistentIdentifier());
+  const QIROCurve3DHandle foundSecond = QIROGeometryRegistry::FindCurve3D(second->GetPersistentIdentifier());
+  ASSERT_TRUE(foundFirst.IsValid());
+  ASSERT_TRUE(foundSecond.IsValid());
+  EXPECT_EQ(foundFirst->getDomain().high(), 1.0);
+  EXPECT_EQ(foundSecond->getDomain().high(), 3.0);
+  // Without a tag there is nothing to name.
+  EXPECT_EQ(Tv_BaseCurve(nullptr, Gk_Domain(0.0, 1.0, 0.0)).GetPersistentIdentifier(), 0u);
+}
+
 TEST_F(BaseCurveTest, ApplyIsReportedAndLeavesTheCurveAlone) {
   QIROBaseCurve3DHandle w = wrap(makeLine());
   AssertionRecorder asserts;
@@ -379,11 +402,13 @@ TEST_F(BaseCurveTest, ApplyIsReportedAndLeavesTheCurveAlone) {
   expectPoint(w->eval(0.0, nullptr), QIROPoint3D(1, 2, 3), 1e-12);
 }
 
-TEST_F(BaseCurveTest, IdentifierIsTheEntitysAndNothingWithoutATag) {
+TEST_F(BaseCurveTest, IdentifierIsTheWrappersOwnAndNothingWithoutATag) {
   CURVE* c = makeLine();
   QIROBaseCurve3DHandle w = wrap(c);
-  EXPECT_EQ(w->GetPersistentIdentifier(),
-            static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(c)));
+  const std::uint32_t id = w->GetPersistentIdentifier();
+  EXPECT_NE(id, 0u);
+  EXPECT_EQ(w->GetPersistentIdentifier(), id);
+  EXPECT_NE(Tv_BaseCurve(*static_cast<Tv_BaseCurve*>(w.Get())).GetPersistentIdentifier(), id);
   EXPECT_EQ(w->getSnapper(), nullptr);
 
   QIROBaseCurve3DHandle none(new Tv_BaseCurve(nullptr, Gk_Domain(0.0, 3.0, 0.0)));

@@ -138,7 +138,7 @@ TEST_F(BasePCurveTest, FootPointsLengthsAndTransformsAreReportedAsUnsupported) {
   expectPoint(w->eval(0.5, nullptr), arch(0.5), 1e-12);
 }
 
-TEST_F(BasePCurveTest, UsesCloneAndIdentifierFollowTheParameterCurveEntity) {
+TEST_F(BasePCurveTest, UsesCloneAndIdentifierFollowTheWrapper) {
   PCURVE* p = makeArch();
   {
     QIROBaseCurve2DHandle w = wrap(p, Gk_Domain(0.0, 0.5, 0.0));
@@ -147,10 +147,10 @@ TEST_F(BasePCurveTest, UsesCloneAndIdentifierFollowTheParameterCurveEntity) {
       const Tv_BasePCurve copy(*static_cast<Tv_BasePCurve*>(w.Get()));
       EXPECT_EQ(p->use_count(), 2);
       EXPECT_EQ(copy.wrappedDomain().high(), 0.5);
+      EXPECT_NE(copy.GetPersistentIdentifier(), w->GetPersistentIdentifier());
     }
     EXPECT_EQ(p->use_count(), 1);
-    EXPECT_EQ(w->GetPersistentIdentifier(),
-              static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(p)));
+    EXPECT_NE(w->GetPersistentIdentifier(), 0u);
     EXPECT_EQ(w->getSnapper(), nullptr);
 
     const int live = live_entity_count();

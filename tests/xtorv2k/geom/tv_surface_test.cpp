@@ -155,15 +155,15 @@ TEST_F(BaseSurfaceTest, CloneWrapsANewSurfaceAndAnUntraversedCloneHasEmptyCaches
   EXPECT_EQ(live_entity_count(), live);
 }
 
-TEST_F(BaseSurfaceTest, ApplyIsReportedIdentifierIsTheEntitys) {
+TEST_F(BaseSurfaceTest, ApplyIsReportedIdentifierIsTheWrappersOwn) {
   SURFACE* s = analyticAndSplineSurfaces()[0].make();  // the plane
   Gk_BaseSurface3Handle w = wrap(s);
   AssertionRecorder asserts;
   w->apply(QIROMorph3D(QIROAffine3D(), QIROPoint3D(0, 0, 10), 1.0));
   EXPECT_EQ(asserts.files(), std::vector<std::string>{"tv_surface"});
   expectPoint(w->eval(QIROPoint2D(0, 0), nullptr), QIROPoint3D(1, 2, 3), 1e-12);
-  EXPECT_EQ(w->GetPersistentIdentifier(),
-            static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(s)));
+  EXPECT_NE(w->GetPersistentIdentifier(), 0u);
+  EXPECT_NE(wrap(s)->GetPersistentIdentifier(), w->GetPersistentIdentifier());
   EXPECT_EQ(w->getSnapper(), nullptr);
 
   Gk_BaseSurface3Handle none(new Tv_BaseSurface(nullptr, Gk_Span()));

@@ -1,5 +1,15 @@
-# Tests of representation/: the attribute exporter and the group look-up by name made on it.
+# Tests of representation/: the attribute exporter and the group look-up by name made on it; the
+# B-rep exporter (its life cycle and options, the walk of whole documents as a consumer records
+# it, its queries and their result codes, geometry caches, native queries and iso-parametric
+# segments), with a kit of documents, exporters and a recording converter run.
 list(APPEND XTORV2K_TEST_SOURCES
   representation/QIROTorvAttributeExporter_test.cpp
+  representation/export_test_kit.cpp
+  representation/QIROTorvBRepExporterWalk_test.cpp
+  representation/QIROTorvBRepExporterQueries_test.cpp
+  representation/QIROTorvBRepExporter_test.cpp
+  representation/QIROTorvBRepExporterIso_test.cpp
+  representation/QIROTorvBRepExporterGeometry_test.cpp
+  representation/QIROTorvBRepExporterNative_test.cpp
 )
-list(APPEND XTORV2K_TEST_LINKS xtorv_support_kernel)
+list(APPEND XTORV2K_TEST_LINKS xtorv_support_kernel xtorv_support_framework)

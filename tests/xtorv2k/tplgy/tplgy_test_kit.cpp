@@ -24,7 +24,8 @@ void CachesEmpty::SetUp() {
   Tv_DocumentTag::shellCacheMap.clear();
 }
 
-void CachesEmpty::TearDown() { SetUp(); }
+// Qualified: a fixture derived from this one may have a SetUp of its own.
+void CachesEmpty::TearDown() { CachesEmpty::SetUp(); }
 
 std::vector<NamedBody> allFixtureBodies() {
   using namespace xtorv::test;

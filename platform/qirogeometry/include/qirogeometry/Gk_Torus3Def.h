@@ -1,8 +1,11 @@
 #pragma once
-// The exact definition of a torus: the centre, the axis, the major vector (from the centre to
-// the centre of the tube at u = 0; its length is the major radius), the minor radius, and
-// whether the producer's major radius was not negative (a negative one makes a lemon or apple
-// shaped torus). The empty definition has zero vectors. A plain value.
+// The exact definition of a torus: the centre C, the unit axis N, the major vector (from the
+// centre to the centre of the tube at v = 0; its length is the major radius), the minor radius r,
+// and whether the producer's major radius R was not negative (a negative one makes a lemon or
+// apple shaped torus):
+//   P(u, v) = C + (R + r cos u)(cos v A + sin v (N x A)) - r sin u N,
+// with A the major vector's direction turned round for a negative R: v runs round the axis, u round
+// the tube from the outside towards -N. The empty definition has zero vectors. A plain value.
 #include "qirobase/QIROPoint3D.h"
 #include "qirogeometry/qirogeometry_export.h"
 

@@ -35,9 +35,8 @@ public:
   // included, is only compared, never read.
   static QIROPoint3DHandle FindPoint(const void* address);
 
-  // A new persistent identifier for framework geometry that has no native geometry behind it;
-  // never 0. Identifiers count up from the top of the 32-bit range, away from the low halves
-  // of native addresses that connectors use.
+  // A new persistent identifier for a framework geometry object; never 0, and never one that a
+  // live object in the index carries. Identifiers count down from the top of the 32-bit range.
   static std::uint32_t NewPersistentIdentifier();
 
 private:

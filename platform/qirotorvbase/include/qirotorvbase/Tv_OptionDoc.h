@@ -29,6 +29,9 @@ public:
   // TransferAttributePID, "PName" for TransferAttributePName, "Import_ExtendIfPCrvOutsideSrf" for
   // ExtendIfPCrvOutsideSrf). False, changing nothing, for a name that is no member.
   static bool Set(const QIROString& name, const QIROValue& value);
+  // Makes the member of that name (same names as Set) absent again, deleting its object; false,
+  // changing nothing, for a name that is no member.
+  static bool Clear(const QIROString& name);
   // The member of that name (same names as Set), null when it is not set or is no member.
   static QIROOption* Get(const QIROString& name);
   // Whether a name (same names as Set) is a member.
@@ -116,6 +119,7 @@ public:
   static QIROOption* SplineAsRational;
   static QIROOption* SplitAllNonG1ContinuousFaces;
   static QIROOption* SplitAtG1Disc;
+  static QIROOption* SplitBody;
   static QIROOption* SplitEdgesAtPoles;
   static QIROOption* SplitPeriodic;
   static QIROOption* SplitPeriodicPreProcess;

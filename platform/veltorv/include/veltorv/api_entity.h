@@ -15,6 +15,9 @@ VELTORV_EXPORT outcome api_del_entity(ENTITY* entity);
 VELTORV_EXPORT outcome api_delent(ENTITY* entity);
 // Loses every live entity of list in one block; dead pointers in the list are skipped.
 VELTORV_EXPORT outcome api_del_entity_list(ENTITY_LIST& list);
+// The entity's identifier number (entity_id_number), inside an API block; id is set only on
+// success. A null or dead pointer fails with ApiError::NullInput or ApiError::NotLive.
+VELTORV_EXPORT outcome api_get_entity_id(ENTITY* entity, int& id);
 
 namespace veltorv::detail {
 // Called after every successful api_copy_entity with the original and its copy. The attribute

@@ -47,6 +47,19 @@ VELTORV_EXPORT outcome api_make_ewire(int count, EDGE* edges[], BODY*& body);
 // of its own (same curves and points), so that both bodies stay sound.
 VELTORV_EXPORT outcome api_mk_by_faces(BODY* add_to, int count, FACE* faces[], BODY*& body);
 
+// Takes the face out of its body into a new body of its own (one lump, one shell), as
+// api_mk_by_faces does for one face; a shell left without faces and wires goes, and so does a
+// lump left without shells. A face without shell gets a body all the same.
+VELTORV_EXPORT outcome api_unhook_face(FACE* face, BODY*& body);
+
+// Removes the face from its body and deletes it (its loops and coedges go with it; edges and
+// vertices that nothing else uses go too). The faces around it stay, open where they met it.
+// Kernel errors are raised (sys_error): run it inside a kernel block.
+VELTORV_EXPORT void sg_remove_face_from_body(FACE* face);
+
+// Whether the face lies on a spline surface. False for null.
+VELTORV_EXPORT bool is_spline_face(const FACE* face);
+
 // A new edge over a copy of the curve, between new vertices at the ends of its parameter range
 // (one vertex for a closed curve), forward, with that range stored. An infinite range fails with
 // ApiError::BadArgument.

@@ -79,6 +79,16 @@ outcome api_del_entity(ENTITY* entity) {
 
 outcome api_delent(ENTITY* entity) { return api_del_entity(entity); }
 
+outcome api_get_entity_id(ENTITY* entity, int& id) {
+  int number = 0;
+  API_BEGIN
+    requireLive(entity);
+    number = entity_id_number(entity);
+  API_END
+  if (result.ok()) id = number;
+  return result;
+}
+
 outcome api_del_entity_list(ENTITY_LIST& list) {
   API_BEGIN
     for (int i = 0; i < list.count(); ++i) {

@@ -16,6 +16,7 @@
 #include "veltorv/LOOP.h"
 #include "veltorv/LUMP.h"
 #include "veltorv/SHELL.h"
+#include "veltorv/SPLINE.h"
 #include "veltorv/TEDGE.h"
 #include "veltorv/TVERTEX.h"
 #include "veltorv/VERTEX.h"
@@ -456,6 +457,34 @@ outcome api_mk_by_faces(BODY* add_to, int count, FACE* faces[], BODY*& body) {
   API_END
   if (result.ok()) body = target;
   return result;
+}
+
+outcome api_unhook_face(FACE* face, BODY*& body) {
+  BODY* madeBody = nullptr;
+  API_BEGIN
+    requireLive(face);
+    if (!is_FACE(face)) fail(veltorv::ApiError::WrongType);
+    SHELL* oldShell = face->shell();
+    FACE* faces[1] = {face};
+    check_outcome(api_mk_by_faces(nullptr, 1, faces, madeBody));
+    if (oldShell != nullptr && oldShell->face() == nullptr && oldShell->wire() == nullptr) {
+      LUMP* oldLump = oldShell->lump();
+      oldShell->lose();
+      if (oldLump != nullptr && oldLump->shell() == nullptr) oldLump->lose();
+    }
+  API_END
+  if (result.ok()) body = madeBody;
+  return result;
+}
+
+void sg_remove_face_from_body(FACE* face) {
+  requireLive(face);
+  if (!is_FACE(face)) fail(veltorv::ApiError::WrongType);
+  face->lose();
+}
+
+bool is_spline_face(const FACE* face) {
+  return face != nullptr && face->geometry() != nullptr && is_SPLINE(face->geometry());
 }
 
 outcome api_make_edge_from_curve(const curve& equation, EDGE*& edge) {

@@ -77,8 +77,13 @@ public:
 
   // Surfaces. The kind is a QIROSurfaceType. The parameterisation is a bilinear map in the six
   // numbers of Gk_BiLinMap(d1 .. d6) from the surface's own (u, v), in which parameter curves
-  // are given, to the parameters of the surface's data, with the surface's sense. Span and
+  // are given, to the parameters (a, b) of the surface's data, with the surface's sense. Span and
   // evaluation are in the surface's own (u, v).
+  // Plane P(a, b) = origin + a uDirection + b (normal x uDirection); sphere centre +
+  // r (cos b (cos a o + sin a (p x o)) + sin b p), o and p the origin and pole directions;
+  // cylinder centre + r (cos a ref + sin a (axis x ref)) + b axis; cone centre +
+  // (r + b sin h)(cos a ref + sin a (axis x ref)) + b cos h axis, h the half angle; torus
+  // centre + (R + r cos b)(cos a ref + sin a (axis x ref)) + r sin b axis.
   virtual VELIResult GetSurfaceType(const QIROIdentifier& surface, int& type);
   virtual VELIResult GetSurfaceParameterization(const QIROIdentifier& surface, double& d1,
                                                 double& d2, double& d3, double& d4, double& d5,

@@ -4,9 +4,10 @@
 // surface identifier is the object's persistent identifier (widened, upper half zero), looked
 // up in QIROGeometryRegistry; a point identifier's native pointer is the address of a point
 // registered there. The data come from the object's exact definition (traverse); a curve or
-// surface without one answers its NURBS data from its B-spline approximation. Data are given in
-// the parameters of the object's base, and the parameterisation queries give the object's map
-// from those to its own parameters.
+// surface without one answers its NURBS data from its B-spline approximation. The surface
+// parameterisation maps the object's own parameters to those of its data: the object's map and
+// its base's (composed as a traversal composes them), then the definition's parameters to the
+// data's formula.
 //
 // The profile and reference geometry that revolved, extruded and offset surfaces hand out are
 // held by the exporter until it is destroyed, so that their identifiers stay answerable. An
