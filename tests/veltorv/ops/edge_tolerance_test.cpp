@@ -9,6 +9,7 @@
 
 #include "support/kernel/BodyChecker.h"
 #include "support/kernel/BodyFixtures.h"
+#include "support/kernel/KernelLists.h"
 #include "support/kernel/ModelText.h"
 #include "veltorv/BODY.h"
 #include "veltorv/COEDGE.h"
@@ -40,14 +41,6 @@ using namespace xtorv::test;
 
 BODY* liftedSheet() { return makeSheetOffItsEdges(1e-4); }
 
-std::vector<EDGE*> edgesOf(BODY* body) {
-  ENTITY_LIST list;
-  api_get_edges(body, list);
-  std::vector<EDGE*> out;
-  for (int i = 0; i < list.count(); ++i) out.push_back(static_cast<EDGE*>(list[i]));
-  return out;
-}
-
 ENTITY_LIST listOf(const std::vector<EDGE*>& edges) {
   ENTITY_LIST list;
   for (EDGE* e : edges) list.add(e);
@@ -71,7 +64,7 @@ TEST(edge_gap, MeasuresTheKnownFaultOfEachFixture) {
   for (const GapCase& c : kGaps) {
     SCOPED_TRACE(c.name);
     BODY* body = c.make();
-    const std::vector<EDGE*> edges = edgesOf(body);
+    const std::vector<EDGE*> edges = xtorv::test::listedEdges(body);
     ASSERT_EQ(edges.size(), c.gaps.size());
     for (std::size_t i = 0; i < edges.size(); ++i) {
       EXPECT_NEAR(edge_gap(edges[i]), c.gaps[i], 1e-9) << "edge " << i;
@@ -84,7 +77,7 @@ TEST(api_check_edge_errors, ListsAndMendsExactlyTheEdgesBeyondTheTolerance) {
   for (const GapCase& c : kGaps) {
     SCOPED_TRACE(c.name);
     BODY* body = c.make();
-    const std::vector<EDGE*> edges = edgesOf(body);
+    const std::vector<EDGE*> edges = xtorv::test::listedEdges(body);
     const ENTITY_LIST all = listOf(edges);
     std::vector<EDGE*> expected;
     for (std::size_t i = 0; i < edges.size(); ++i) {
@@ -127,7 +120,7 @@ TEST(api_check_edge_errors, ListsAndMendsExactlyTheEdgesBeyondTheTolerance) {
 
 TEST(check_edge_error, StopsAtTheFirstBadEdgeWhenAskedAndRefusesBadInput) {
   BODY* body = liftedSheet();
-  const ENTITY_LIST all = listOf(edgesOf(body));
+  const ENTITY_LIST all = listOf(xtorv::test::listedEdges(body));
   ENTITY_LIST bad;
   ENTITY* worst = nullptr;
   double worstError = 0.0;
@@ -146,7 +139,7 @@ TEST(check_edge_error, StopsAtTheFirstBadEdgeWhenAskedAndRefusesBadInput) {
 
 TEST(update_edge_tolerance, BringsATolerantEdgeToItsGapAndLeavesAPlainOneAlone) {
   BODY* body = liftedSheet();
-  EDGE* edge = edgesOf(body)[0];
+  EDGE* edge = xtorv::test::listedEdges(body)[0];
   EXPECT_NEAR(update_edge_tolerance(edge), 1e-4, 1e-9);
   EXPECT_EQ(edge->get_tolerance(), 0.0);
   TEDGE* tedge = nullptr;
@@ -165,7 +158,7 @@ TEST(replace_edge_with_tedge, RemakesOnlyTheParameterCurvesBeyondTheRequiredTole
   for (bool withOptions : {false, true}) {
     SCOPED_TRACE(withOptions ? "WithOptions" : "WithoutOptions");
     BODY* body = makeSquareSheet();
-    EDGE* edge = edgesOf(body)[0];
+    EDGE* edge = xtorv::test::listedEdges(body)[0];
     COEDGE* coedge = edge->coedge();
     // Shift the coedge's parameter curve 1e-3 off its edge.
     bs2_curve shifted = bs2_curve_copy(coedge->geometry()->equation().cur());
@@ -192,7 +185,7 @@ TEST(replace_edge_with_tedge, RemakesOnlyTheParameterCurvesBeyondTheRequiredTole
 
 TEST(api_replace_tedge_with_edge, TakesTheTolerantEdgeBackToAPlainOne) {
   BODY* body = makeUnitBlock();
-  EDGE* edge = edgesOf(body)[3];
+  EDGE* edge = xtorv::test::listedEdges(body)[3];
   TEDGE* tedge = nullptr;
   ASSERT_TRUE(api_replace_edge_with_tedge(edge, tedge).ok());
   EDGE* plain = nullptr;
@@ -213,7 +206,7 @@ TEST(api_replace_tedge_with_edge, TakesTheTolerantEdgeBackToAPlainOne) {
 
 TEST(get_edge_box, HoldsTheCurveOverItsRangeAndNotAVertexItMisses) {
   BODY* broken = makeEdgeOffItsVertices();
-  const std::vector<EDGE*> edges = edgesOf(broken);
+  const std::vector<EDGE*> edges = xtorv::test::listedEdges(broken);
   const VELbox missing = get_edge_box(edges[0]);
   EXPECT_FALSE(missing.contains(edges[0]->start_pos()));
   const VELbox sound = get_edge_box(edges[1]);

@@ -8,6 +8,7 @@
 
 #include "support/kernel/BodyChecker.h"
 #include "support/kernel/BodyFixtures.h"
+#include "support/kernel/KernelLists.h"
 #include "support/kernel/ModelText.h"
 #include "support/kernel/OcctBody.h"
 #include "veltorv/APOINT.h"
@@ -48,14 +49,6 @@ namespace {
 
 using namespace xtorv::test;
 
-std::vector<EDGE*> edgesOf(BODY* body) {
-  ENTITY_LIST list;
-  api_get_edges(body, list);
-  std::vector<EDGE*> out;
-  for (int i = 0; i < list.count(); ++i) out.push_back(static_cast<EDGE*>(list[i]));
-  return out;
-}
-
 int count(outcome (*lister)(ENTITY*, ENTITY_LIST&), ENTITY* e) {
   ENTITY_LIST list;
   lister(e, list);
@@ -66,7 +59,7 @@ TEST(sg_split_edge_at_vertex, SplitsPlainAndTolerantEdgesKeepingTheBodySound) {
   for (bool tolerant : {false, true}) {
     SCOPED_TRACE(tolerant ? "Tolerant" : "Plain");
     BODY* block = makeUnitBlock();
-    EDGE* edge = edgesOf(block)[0];
+    EDGE* edge = xtorv::test::listedEdges(block)[0];
     if (tolerant) {
       TEDGE* tedge = nullptr;
       ASSERT_TRUE(api_replace_edge_with_tedge(edge, tedge).ok());
@@ -105,7 +98,7 @@ TEST(sg_split_edge_at_vertex, SplitsPlainAndTolerantEdgesKeepingTheBodySound) {
 
 TEST(sg_split_edge_at_vertex, RefusesAParameterAtOrBeyondTheEndsAndChangesNothing) {
   BODY* block = makeUnitBlock();
-  EDGE* edge = edgesOf(block)[0];
+  EDGE* edge = xtorv::test::listedEdges(block)[0];
   const std::string text = modelText(block);
   const VELinterval range = edge->param_range();
   for (double at : {range.start_pt(), range.end_pt() + 1.0, static_cast<double>(NAN)}) {
@@ -160,7 +153,7 @@ TEST(extend_surface, GrowsASplineToHoldTheBoxKeepingItsOldPoints) {
 BODY* sheetWithShiftedTolerantCoedge(double shift, TCOEDGE*& coedge) {
   BODY* sheet = makeSquareSheet();
   TEDGE* tedge = nullptr;
-  api_replace_edge_with_tedge(edgesOf(sheet)[0], tedge);
+  api_replace_edge_with_tedge(xtorv::test::listedEdges(sheet)[0], tedge);
   coedge = static_cast<TCOEDGE*>(tedge->coedge());
   bs2_curve moved = bs2_curve_copy(coedge->geometry()->equation().cur());
   bs2_curve_shift(moved, VELpar_vec(0.0, shift));
@@ -229,7 +222,7 @@ TEST(tm_check_tcoedge_bs2_outside_sf, FindsWhereTheParameterCurveLeavesABoundedS
   face->set_geometry(make_surface(spline(
       bs3_surface_from_ctrlpts(1, 0, 0, 0, 2, 1, 0, 0, 0, 2, net.data(), nullptr, 0.0, 4, knots, 4, knots, 0.0))));
   TEDGE* tedge = nullptr;
-  api_replace_edge_with_tedge(edgesOf(sheet)[0], tedge);
+  api_replace_edge_with_tedge(xtorv::test::listedEdges(sheet)[0], tedge);
   TCOEDGE* coedge = static_cast<TCOEDGE*>(tedge->coedge());
   EXPECT_EQ(tm_check_tcoedge_bs2_outside_sf(coedge), nullptr);
   bs2_curve moved = bs2_curve_copy(coedge->geometry()->equation().cur());

@@ -15,6 +15,7 @@
 #include "support/events/EventRecorder.h"
 #include "support/kernel/BodyChecker.h"
 #include "support/kernel/BodyFixtures.h"
+#include "support/kernel/KernelLists.h"
 #include "support/kernel/ModelText.h"
 #include "support/kernel/OcctBody.h"
 #include "tplgy/tv_bodytag.h"
@@ -57,14 +58,6 @@ const BodyCase kBodies[] = {
     {"Sphere", xtorv::test::makeSphere},            {"Torus", xtorv::test::makeTorus},
     {"SplineBand", xtorv::test::makeSplineBand},
 };
-
-std::vector<FACE*> facesOf(BODY* body) {
-  ENTITY_LIST list;
-  api_get_faces(body, list);
-  std::vector<FACE*> out;
-  for (ENTITY* e : entries(list)) out.push_back(static_cast<FACE*>(e));
-  return out;
-}
 
 // Points of the face's surface on a grid over the face's parameter box.
 std::vector<VELposition> faceGrid(FACE* face) {
@@ -114,9 +107,9 @@ TEST_F(Tv_BodyTagSplineTest, EveryPathKeepsTheShapeOfEveryFixture) {
       BODY* original = c.make();
       BODY* body = c.make();
       std::vector<std::vector<VELposition>> grids;
-      for (FACE* f : facesOf(body)) grids.push_back(faceGrid(f));
+      for (FACE* f : xtorv::test::listedFaces(body)) grids.push_back(faceGrid(f));
       EXPECT_EQ(tag<Tv_BodyTag>(body)->bspline(false, false), tag<Tv_BodyTag>(body));
-      const std::vector<FACE*> faces = facesOf(body);
+      const std::vector<FACE*> faces = xtorv::test::listedFaces(body);
       ASSERT_EQ(faces.size(), grids.size());
       for (std::size_t k = 0; k < faces.size(); ++k) {
         ASSERT_NE(faces[k]->geometry(), nullptr);
@@ -203,7 +196,7 @@ TEST_F(Tv_BodyTagSplineTest, AFailedConversionSkipsTheCleanUpButStillAnnouncesTh
 
 TEST(convertFaceToSpline, LeavesAFaceOnASplineAsItIs) {
   BODY* band = xtorv::test::makeSplineBand();
-  FACE* face = facesOf(band)[0];
+  FACE* face = xtorv::test::listedFaces(band)[0];
   const std::string before = xtorv::test::modelText(band);
   convertFaceToSpline(face);
   EXPECT_EQ(xtorv::test::modelText(band), before);

@@ -12,6 +12,7 @@
 #include "support/events/EventRecorder.h"
 #include "support/kernel/BodyChecker.h"
 #include "support/kernel/BodyFixtures.h"
+#include "support/kernel/KernelLists.h"
 #include "support/kernel/ModelText.h"
 #include "support/kernel/TopologyBuilder.h"
 #include "tplgy/tv_bodytag.h"
@@ -57,14 +58,6 @@ namespace {
 using namespace xtorv2k::test;
 using xtorv::test::EventRecorder;
 using xtorv::test::TopologyBuilder;
-
-std::vector<EDGE*> edgesOf(BODY* body) {
-  ENTITY_LIST list;
-  api_get_edges(body, list);
-  std::vector<EDGE*> out;
-  for (ENTITY* e : entries(list)) out.push_back(static_cast<EDGE*>(e));
-  return out;
-}
 
 FACE* onlyFace(BODY* body) { return body->lump()->shell()->face(); }
 
@@ -187,7 +180,7 @@ TEST_F(Tv_BodyTagFixTTIErrorsTest, DisagreeingParameterCurvesAreMadeAgainWithTol
   for (bool tolerantFirst : {false, true}) {
     SCOPED_TRACE(tolerantFirst ? "TolerantEdge" : "PlainEdge");
     BODY* sheet = xtorv::test::makeSquareSheet();
-    EDGE* edge = edgesOf(sheet)[0];
+    EDGE* edge = xtorv::test::listedEdges(sheet)[0];
     if (tolerantFirst) {
       TEDGE* tedge = nullptr;
       ASSERT_TRUE(api_replace_edge_with_tedge(edge, tedge).ok());
@@ -197,7 +190,7 @@ TEST_F(Tv_BodyTagFixTTIErrorsTest, DisagreeingParameterCurvesAreMadeAgainWithTol
     spoilPcurve(edge->coedge(), VELpar_vec(0.0, 1e-2), false);
     const Fixed fixed = fix(sheet);
     EXPECT_FALSE(fixed.flag);
-    EDGE* now = edgesOf(sheet)[0];
+    EDGE* now = xtorv::test::listedEdges(sheet)[0];
     ASSERT_TRUE(is_TEDGE(now));
     tm_chk_info* report = tm_check_tedge_tcoedge_bad_geom(static_cast<TCOEDGE*>(now->coedge()));
     EXPECT_EQ(report, nullptr);
@@ -212,7 +205,7 @@ TEST_F(Tv_BodyTagFixTTIErrorsTest, DisagreeingParameterCurvesAreMadeAgainWithTol
 TEST_F(Tv_BodyTagFixTTIErrorsTest, AFailingRepairBlockLeavesTheBodyAsItWas) {
   BODY* sheet = xtorv::test::makeSquareSheet();
   TEDGE* tedge = nullptr;
-  ASSERT_TRUE(api_replace_edge_with_tedge(edgesOf(sheet)[0], tedge).ok());
+  ASSERT_TRUE(api_replace_edge_with_tedge(xtorv::test::listedEdges(sheet)[0], tedge).ok());
   spoilPcurve(tedge->coedge(), VELpar_vec(0.0, 1e-2), false);
   const std::string before = xtorv::test::modelText(sheet);
   test_hook_fail_api_function("repairTolerantCoedge", veltorv::error_number(veltorv::ApiError::Failed));
@@ -227,7 +220,7 @@ TEST_F(Tv_BodyTagFixTTIErrorsTest, AFailingRepairBlockLeavesTheBodyAsItWas) {
 // square by bend there and lifted off it by lift.
 BODY* sheetWithKinkedEdge(double bend, double lift = 0.0) {
   BODY* sheet = xtorv::test::makeSquareSheet();
-  EDGE* edge = edgesOf(sheet)[0];
+  EDGE* edge = xtorv::test::listedEdges(sheet)[0];
   const VELinterval r = edge->param_range();
   const VELposition a = edge->start_pos(), b = edge->end_pos();
   const VELposition pts[3] = {a, VELposition(0.5 * (a.x() + b.x()), bend, lift), b};
@@ -242,12 +235,12 @@ TEST_F(Tv_BodyTagFixTTIErrorsTest, ATolerantEdgeStillBadAfterANewParameterCurveI
   // The kinked edge also leaves the face by more than a new parameter curve can mend.
   BODY* sheet = sheetWithKinkedEdge(0.3, 2.0 * VELresfit);
   TEDGE* tedge = nullptr;
-  ASSERT_TRUE(api_replace_edge_with_tedge(edgesOf(sheet)[0], tedge).ok());
+  ASSERT_TRUE(api_replace_edge_with_tedge(xtorv::test::listedEdges(sheet)[0], tedge).ok());
   tedge->set_tolerance(0.0);
-  const int edgesBefore = static_cast<int>(edgesOf(sheet).size());
+  const int edgesBefore = static_cast<int>(xtorv::test::listedEdges(sheet).size());
   const Fixed fixed = fix(sheet);
   EXPECT_TRUE(fixed.flag);
-  EXPECT_EQ(static_cast<int>(edgesOf(sheet).size()), edgesBefore + 1);
+  EXPECT_EQ(static_cast<int>(xtorv::test::listedEdges(sheet).size()), edgesBefore + 1);
   api_del_entity(sheet);
 }
 
@@ -262,12 +255,12 @@ TEST(splitEdgeAtCurveDiscontinuities, SplitsOnlyAtDiscontinuitiesInsideTheEdge) 
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     BODY* sheet = c.kinked ? sheetWithKinkedEdge(0.3) : xtorv::test::makeSquareSheet();
-    const int before = static_cast<int>(edgesOf(sheet).size());
-    COEDGE* coedge = edgesOf(sheet)[0]->coedge();
+    const int before = static_cast<int>(xtorv::test::listedEdges(sheet).size());
+    COEDGE* coedge = xtorv::test::listedEdges(sheet)[0]->coedge();
     const PCURVE* old = coedge->geometry();
     ENTITY_LIST touched;
     EXPECT_EQ(splitEdgeAtCurveDiscontinuities(coedge, &touched), c.expected);
-    EXPECT_EQ(static_cast<int>(edgesOf(sheet).size()), before + c.extraEdges);
+    EXPECT_EQ(static_cast<int>(xtorv::test::listedEdges(sheet).size()), before + c.extraEdges);
     // The parameter curve was made again either way.
     EXPECT_NE(coedge->geometry(), old);
     EXPECT_EQ(touched.iteration_count(), c.extraEdges == 0 ? 0 : 2);

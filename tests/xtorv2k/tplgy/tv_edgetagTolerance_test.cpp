@@ -15,6 +15,7 @@
 #include "support/events/EventRecorder.h"
 #include "support/kernel/BodyChecker.h"
 #include "support/kernel/BodyFixtures.h"
+#include "support/kernel/KernelLists.h"
 #include "support/kernel/ModelText.h"
 #include "support/kernel/TopologyBuilder.h"
 #include "xtorv2k/tplgy/tplgy_test_kit.h"
@@ -59,17 +60,9 @@ using xtorv::test::TopologyBuilder;
 
 constexpr double kPi = 3.14159265358979323846;
 
-std::vector<EDGE*> edgesOf(BODY* body) {
-  ENTITY_LIST list;
-  api_get_edges(body, list);
-  std::vector<EDGE*> out;
-  for (ENTITY* e : entries(list)) out.push_back(static_cast<EDGE*>(e));
-  return out;
-}
-
 // The edge of the body through point (at its middle), whatever replaced it.
 EDGE* edgeThrough(BODY* body, const VELposition& point) {
-  for (EDGE* e : edgesOf(body)) {
+  for (EDGE* e : xtorv::test::listedEdges(body)) {
     if ((e->mid_pos(false) - point).len() < 1e-3) return e;
   }
   return nullptr;
@@ -83,7 +76,7 @@ BODY* liftedSheet() { return xtorv::test::makeSheetOffItsEdges(1e-4); }
 // tolerance and lies on the plane through a parameter curve: not exact, not an intersection.
 BODY* liftedSheetOnApproximatedCurve() {
   BODY* body = liftedSheet();
-  EDGE* edge = edgesOf(body)[0];
+  EDGE* edge = xtorv::test::listedEdges(body)[0];
   const VELinterval range = edge->param_range();
   const VELposition a = edge->start_pos(), b = edge->end_pos();
   const VELposition pts[2] = {a, b};
@@ -161,7 +154,7 @@ TEST_F(Tv_EdgeTagToleranceTest, BothRoadsCoverTheMeasuredGapAndLeaveSoundEdgesAl
 
 TEST_F(Tv_EdgeTagToleranceTest, TheNewRoadMakesVerticesOffTheFaceTolerant) {
   BODY* body = liftedSheet();
-  EDGE* edge = edgesOf(body)[0];
+  EDGE* edge = xtorv::test::listedEdges(body)[0];
   EDGE* replacement = nullptr;
   ASSERT_TRUE(etag(edge)->setTolerance_New(&replacement));
   ASSERT_NE(replacement, nullptr);
@@ -174,7 +167,7 @@ TEST_F(Tv_EdgeTagToleranceTest, TheNewRoadMakesVerticesOffTheFaceTolerant) {
 
 TEST_F(Tv_EdgeTagToleranceTest, WireAndTolerantEdgesTakeTheirShortRoads) {
   BODY* wire = xtorv::test::makeLineWire();
-  EDGE* wireEdge = edgesOf(wire)[0];
+  EDGE* wireEdge = xtorv::test::listedEdges(wire)[0];
   const std::string wireText = xtorv::test::modelText(wire);
   EDGE* untouched = nullptr;
   EXPECT_FALSE(etag(wireEdge)->setTolerance_New(&untouched));
@@ -185,11 +178,11 @@ TEST_F(Tv_EdgeTagToleranceTest, WireAndTolerantEdgesTakeTheirShortRoads) {
 
   BODY* body = liftedSheet();
   TEDGE* tedge = nullptr;
-  ASSERT_TRUE(api_replace_edge_with_tedge(edgesOf(body)[0], tedge).ok());
+  ASSERT_TRUE(api_replace_edge_with_tedge(xtorv::test::listedEdges(body)[0], tedge).ok());
   EDGE* replacement = nullptr;
   EXPECT_TRUE(etag(tedge)->setTolerance_New(&replacement));
   EXPECT_EQ(replacement, nullptr);
-  EXPECT_EQ(edgesOf(body)[0], tedge);
+  EXPECT_EQ(xtorv::test::listedEdges(body)[0], tedge);
   // The vertex check still ran: the vertices off the face are tolerant now.
   EXPECT_TRUE(is_TVERTEX(tedge->start()));
   api_del_entity(body);
@@ -230,7 +223,7 @@ TEST_F(Tv_EdgeTagToleranceTest, ACurvelessEdgeGetsTheIntersectionOfItsFacesSurfa
     SCOPED_TRACE(c.name);
     BODY* body = c.make();
     EDGE* edge = nullptr;
-    for (EDGE* e : edgesOf(body)) {
+    for (EDGE* e : xtorv::test::listedEdges(body)) {
       if (e->start() == e->end() && (e->start_pos() - c.onEdge).len() < 1e-9) edge = e;
     }
     ASSERT_NE(edge, nullptr);
@@ -263,7 +256,7 @@ TEST_F(Tv_EdgeTagToleranceTest, ACurvelessEdgeWithoutTwoMeetingFacesIsLeftAsItWa
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(c.name) + (useNew ? " new" : " old"));
       BODY* body = c.make();
-      EDGE* edge = edgesOf(body)[0];
+      EDGE* edge = xtorv::test::listedEdges(body)[0];
       if (c.moveAFace) {
         // The faces of the edge become parallel: one of them moves onto a plane parallel to
         // the other.
@@ -289,7 +282,7 @@ TEST_F(Tv_EdgeTagToleranceTest, ACurvelessEdgeWithoutTwoMeetingFacesIsLeftAsItWa
 TEST_F(Tv_EdgeTagToleranceTest, TheDebugOptionPrintsWhenAnIntersectionCurveIsTolerized) {
   BODY* body = xtorv::test::makeFullCylinder();
   EDGE* edge = nullptr;
-  for (EDGE* e : edgesOf(body)) {
+  for (EDGE* e : xtorv::test::listedEdges(body)) {
     if (e->start() == e->end() && std::fabs(e->start_pos().z() - 2.0) < 1e-9) edge = e;
   }
   ASSERT_NE(edge, nullptr);

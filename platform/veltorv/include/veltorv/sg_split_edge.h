@@ -6,7 +6,7 @@ class EDGE;
 class ENTITY_LIST;
 class VERTEX;
 
-// Splits edge at edge parameter param (strictly inside its range by more than VELresabs) at
+// Splits edge at edge parameter param (strictly inside its range by more than VELresnor) at
 // vertex: the edge keeps the part from its start to the vertex and a new edge (a TEDGE with the
 // same tolerance for a tolerant edge) takes the rest, on the same curve. Each coedge gains a
 // piece on the new edge next to it in its loop or wire (after it for a forward coedge, before it

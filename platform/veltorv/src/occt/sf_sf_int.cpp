@@ -27,15 +27,18 @@
 #include "veltorv/sg_pcurve.h"
 #include "veltorv/straight.h"
 #include "veltorv/surface.h"
+#include "ops/ops_errors.h"
 
 using namespace veltorv::detail;
+
+using veltorv::detail::allocated;
+using veltorv::detail::fail;
 
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr int kOverlapSamples = 64;
 
-[[noreturn]] void fail(veltorv::ApiError code) { sys_error(veltorv::error_number(code)); }
 
 // The parameter interval of the line (unit speed) inside the box; empty when it misses.
 VELinterval lineInBox(const gp_Lin& line, const VELbox& box) {

@@ -22,18 +22,12 @@
 #include "veltorv/error_system.h"
 #include "veltorv/pcurve.h"
 #include "veltorv/surface.h"
+#include "ops/ops_errors.h"
+
+using veltorv::detail::allocated;
+using veltorv::detail::fail;
 
 namespace {
-
-[[noreturn]] void fail(veltorv::ApiError code) { sys_error(veltorv::error_number(code)); }
-
-// Kernel allocation gives null when memory runs out; that ends the operation with out-of-memory,
-// and the API block rolls back whatever was done before.
-template <typename T>
-T* allocated(T* p) {
-  if (p == nullptr) sys_error(veltorv::out_of_memory_error());
-  return p;
-}
 
 constexpr int kSamples = 16;
 

@@ -31,10 +31,12 @@
 #include "veltorv/straight.h"
 #include "veltorv/surface.h"
 #include "veltorv/trim_face.h"
+#include "ops/ops_errors.h"
+
+using veltorv::detail::allocated;
+using veltorv::detail::fail;
 
 namespace {
-
-[[noreturn]] void fail(veltorv::ApiError code) { sys_error(veltorv::error_number(code)); }
 
 void checkEntity(const ENTITY* e, bool faceOnly) {
   if (e == nullptr) fail(veltorv::ApiError::NullInput);

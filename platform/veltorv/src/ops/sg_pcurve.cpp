@@ -25,10 +25,12 @@
 #include "veltorv/pcurve.h"
 #include "veltorv/spline.h"
 #include "veltorv/surface.h"
+#include "ops/ops_errors.h"
+
+using veltorv::detail::allocated;
+using veltorv::detail::fail;
 
 namespace {
-
-[[noreturn]] void fail(veltorv::ApiError code) { sys_error(veltorv::error_number(code)); }
 
 constexpr int kFirstSpans = 8;
 constexpr int kMaxSpans = 4096;

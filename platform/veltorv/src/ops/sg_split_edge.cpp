@@ -15,16 +15,12 @@
 #include "veltorv/curve.h"
 #include "veltorv/entity_registry.h"
 #include "veltorv/error_system.h"
+#include "ops/ops_errors.h"
+
+using veltorv::detail::allocated;
+using veltorv::detail::fail;
 
 namespace {
-
-[[noreturn]] void fail(veltorv::ApiError code) { sys_error(veltorv::error_number(code)); }
-
-template <typename T>
-T* allocated(T* p) {
-  if (p == nullptr) sys_error(veltorv::out_of_memory_error());
-  return p;
-}
 
 void checkLive(const ENTITY* e, int (*isKind)(const ENTITY*)) {
   if (e == nullptr) fail(veltorv::ApiError::NullInput);
@@ -38,8 +34,8 @@ EDGE* sg_split_edge_at_vertex(EDGE* edge, VERTEX* vertex, double param, ENTITY_L
   checkLive(edge, is_EDGE);
   checkLive(vertex, is_VERTEX);
   const VELinterval range = edge->param_range();
-  if (!range.finite() || !std::isfinite(param) || !(param > range.start_pt() + VELresabs) ||
-      !(param < range.end_pt() - VELresabs)) {
+  if (!range.finite() || !std::isfinite(param) || !(param > range.start_pt() + VELresnor) ||
+      !(param < range.end_pt() - VELresnor)) {
     fail(veltorv::ApiError::BadArgument);
   }
   std::vector<COEDGE*> coedges;

@@ -25,6 +25,7 @@
 #include "veltorv/entity_registry.h"
 #include "veltorv/error_system.h"
 #include "veltorv/pcurve.h"
+#include "veltorv/sg_split_edge.h"
 #include "veltorv/surface.h"
 
 namespace {
@@ -137,25 +138,8 @@ VERTEX* splitEdge(EDGE* edge, double e, const VELposition& pos) {
   for (const COEDGE* c : coedges) {
     if (is_TCOEDGE(c)) fail(veltorv::ApiError::NotImplemented);
   }
-  const VELinterval range = edge->param_range();
   VERTEX* vertex = allocated(new VERTEX(allocated(new APOINT(pos.x(), pos.y(), pos.z()))));
-  VERTEX* oldEnd = edge->end();
-  const VELinterval upper(e, range.end_pt());
-  const VELinterval lower(range.start_pt(), e);
-  EDGE* rest = allocated(new EDGE(vertex, oldEnd, edge->geometry(), edge->sense(), edge->convexity(), &upper));
-  edge->set_end(vertex);
-  edge->set_param_range(&lower);
-  vertex->add_edge(edge);
-  if (oldEnd != nullptr && oldEnd != edge->start()) oldEnd->delete_edge(edge);
-  for (COEDGE* c : coedges) {
-    const bool forward = c->sense() == FORWARD;
-    // Along a forward coedge the rest comes after it, along a reversed one before it.
-    COEDGE* piece =
-        allocated(forward ? new COEDGE(rest, FORWARD, c, c->next()) : new COEDGE(rest, REVERSED, c->previous(), c));
-    piece->set_owner(c->owner());
-    piece->set_geometry(c->geometry());
-  }
-  notify_split(edge, rest);
+  sg_split_edge_at_vertex(edge, vertex, e);
   return vertex;
 }
 

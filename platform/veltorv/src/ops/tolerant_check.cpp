@@ -25,10 +25,12 @@
 #include "veltorv/error_system.h"
 #include "veltorv/pcurve.h"
 #include "veltorv/surface.h"
+#include "ops/ops_errors.h"
+
+using veltorv::detail::allocated;
+using veltorv::detail::fail;
 
 namespace {
-
-[[noreturn]] void fail(veltorv::ApiError code) { sys_error(veltorv::error_number(code)); }
 
 constexpr int kSamples = 16;
 
