@@ -8,11 +8,13 @@
 // seconds, whichever comes first, and prints how many it made.
 //
 // usage: xtorv2k_restore_fuzz [--runs N] [--seconds S] [--hang S] [--out DIR]
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cctype>
 #include <cstring>
 #include <mutex>
 #include <random>
@@ -30,6 +32,7 @@
 #include "util/tv_part.h"
 #include "veltorv/BODY.h"
 #include "veltorv/EE_LIST.h"
+#include "veltorv/HISTORY_STREAM.h"
 #include "veltorv/ENTITY_LIST.h"
 #include "veltorv/VELGROUP.h"
 #include "veltorv/VELtransf.h"
@@ -38,6 +41,7 @@
 #include "veltorv/api_named_attrib.h"
 #include "veltorv/api_topology.h"
 #include "veltorv/entity_registry.h"
+#include "veltorv/history.h"
 #include "veltorv/savres.h"
 
 namespace {
@@ -358,6 +362,7 @@ int main(int argc, char** argv) {
   const Clock::time_point start = Clock::now();
   long runs = 0;
   long restored = 0;
+  long long slowestMs = 0;
   int result = 0;
   const long seedCount = static_cast<long>(seeds.size());
   for (; runs < options.runs; ++runs) {
@@ -374,11 +379,15 @@ int main(int argc, char** argv) {
     if (file == nullptr) break;
     std::fwrite(text.data(), 1, text.size(), file);
     std::rewind(file);
-    runStartedAt.store(nowMs());
+    const long long started = nowMs();
+    runStartedAt.store(started);
     const int code = reportModel(file, "mutated model", sink, sink);
     runStartedAt.store(0);
+    slowestMs = std::max(slowestMs, nowMs() - started);
     std::fclose(file);
     if (code == 0) ++restored;
+    // The kernel keeps every committed block in the thread's history; a run's is not needed again.
+    if (HISTORY_STREAM* history = get_default_stream(false)) history->clear();
     if (code != 0 && runs < seedCount) {
       std::fprintf(stderr, "restore fuzz: seed model %ld does not restore\n", runs);
       writeModel(options, "seed", text);
@@ -397,7 +406,8 @@ int main(int argc, char** argv) {
   done.store(true);
   watchdog.join();
   std::fclose(sink);
-  std::printf("restore fuzz: %ld runs over %zu seed models, %ld restored, %ld rejected, %.1f s\n", runs,
-              seeds.size(), restored, runs - restored, std::chrono::duration<double>(Clock::now() - start).count());
+  std::printf("restore fuzz: %ld runs over %zu seed models, %ld restored, %ld rejected, %.1f s (slowest run %.3f s)\n",
+              runs, seeds.size(), restored, runs - restored,
+              std::chrono::duration<double>(Clock::now() - start).count(), static_cast<double>(slowestMs) / 1000.0);
   return result;
 }

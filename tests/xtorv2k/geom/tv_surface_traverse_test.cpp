@@ -151,30 +151,16 @@ TEST_F(SurfaceTraverseTest, TheTagsMapComesFirstThenTheCallbacks) {
 // parameters written from the framework's formula for its kind.
 class DefinitionCatcher : public Gk_SurfaceCallback3 {
 public:
-  void doCallback(const Gk_Plane3Def& d, bool) override {
-    at = [d](double u, double v) { return d.getOrigin() + d.getUAxis() * u + d.getVAxis() * v; };
-  }
-  void doCallback(const Gk_Ellipsoid3Def& d, bool) override {
-    at = [d](double u, double v) {
-      return d.getCentre() + (d.getAxis1() * std::cos(u) + d.getAxis2() * std::sin(u)) * std::cos(v) +
-             d.getAxis3() * std::sin(v);
-    };
-  }
-  void doCallback(const Gk_Cone3Def& d, bool) override {
-    at = [d](double u, double v) {
-      const QIROEllipseDef3D& base = d.getBase();
-      const QIROPoint3D& major = base.getMajorAxis();
-      const QIROPoint3D& minor = base.getMinorAxis();
-      const double bigR = std::sqrt(major[0] * major[0] + major[1] * major[1] + major[2] * major[2]);
-      QIROPoint3D axis(minor[1] * major[2] - minor[2] * major[1], minor[2] * major[0] - minor[0] * major[2],
-                       minor[0] * major[1] - minor[1] * major[0]);
-      axis = axis * (1.0 / std::sqrt(axis[0] * axis[0] + axis[1] * axis[1] + axis[2] * axis[2]));
-      const QIROPoint3D ring = major * std::cos(v) + minor * std::sin(v);
-      return base.getCentre() + ring * (1.0 + u * d.getSine() * d.getUScale() / bigR) +
-             axis * (u * d.getCosine() * d.getUScale());
-    };
-  }
+  void doCallback(const Gk_Plane3Def& d, bool) override { keep(d); }
+  void doCallback(const Gk_Ellipsoid3Def& d, bool) override { keep(d); }
+  void doCallback(const Gk_Cone3Def& d, bool) override { keep(d); }
   std::function<QIROPoint3D(double, double)> at;
+
+private:
+  template <class Definition>
+  void keep(const Definition& d) {
+    at = [d](double u, double v) { return surfacetest::pointOf(d, u, v); };
+  }
 };
 
 TEST_F(SurfaceTraverseTest, DefinitionAtItsParametersIsTheTraversedSurfaceAtTheMappedOnes) {

@@ -68,9 +68,7 @@ TEST_F(SurfaceTagDefs, PlaneAxesAreAcrossTheNormalAndFollowTheVReversal) {
     const Gk_Plane3Def def = s->getPlane();
     expectSame(def.getUAxis(), QIROPoint3D(2, 0, 0), 1e-15);
     expectSame(def.getVAxis(), QIROPoint3D(0, reverseV ? -2 : 2, 0), 1e-15);
-    expectAgreement(s.tag(), -1, 2, -3, 1, [&](double u, double v) {
-      return def.getOrigin() + def.getUAxis() * u + def.getVAxis() * v;
-    });
+    expectAgreement(s.tag(), -1, 2, -3, 1, [&](double u, double v) { return pointOf(def, u, v); });
   }
 }
 
@@ -100,10 +98,7 @@ TEST_F(SurfaceTagDefs, SphereIsTheEllipsoidOfEqualAxesAtTheMappedParameters) {
     for (const QIROPoint3D* axis : {&def.getAxis1(), &def.getAxis2(), &def.getAxis3()}) {
       EXPECT_NEAR(len(*axis), r, 1e-12);
     }
-    expectAgreement(s.tag(), -1.5, 1.5, -3, 3, [&](double u, double v) {
-      return def.getCentre() + (def.getAxis1() * std::cos(u) + def.getAxis2() * std::sin(u)) * std::cos(v) +
-             def.getAxis3() * std::sin(v);
-    });
+    expectAgreement(s.tag(), -1.5, 1.5, -3, 3, [&](double u, double v) { return pointOf(def, u, v); });
   }
 }
 
@@ -143,12 +138,7 @@ TEST_F(SurfaceTagDefs, ConeAndCylinderMatchTheFrameworkConeAtTheMappedParameters
     expectSame(base.getMajorAxis(), QIROPoint3D(2, 0, 0), 1e-15);
     expectSame(base.getMinorAxis(), QIROPoint3D(0, c.minorAlongNxM ? 2 : -2, 0), 1e-15);
     EXPECT_EQ(s->getCylinder().getBase().isDefined(), cylinder);
-    const double bigR = len(base.getMajorAxis());
-    expectAgreement(s.tag(), -0.5, 1.0, -3, 3, [&](double u, double v) {
-      const QIROPoint3D ring = base.getMajorAxis() * std::cos(v) + base.getMinorAxis() * std::sin(v);
-      return base.getCentre() + ring * (1.0 + u * def.getSine() * def.getUScale() / bigR) +
-             unit(cross(base.getMinorAxis(), base.getMajorAxis())) * (u * def.getCosine() * def.getUScale());
-    });
+    expectAgreement(s.tag(), -0.5, 1.0, -3, 3, [&](double u, double v) { return pointOf(def, u, v); });
   }
 }
 

@@ -5,6 +5,10 @@
 #include <cmath>
 #include <vector>
 
+#include "qirogeometry/Gk_Cone3Def.h"
+#include "qirogeometry/Gk_Ellipsoid3Def.h"
+#include "qirogeometry/Gk_Plane3Def.h"
+#include "qirogeometry/QIROEllipseDef3D.h"
 #include "tplgy/tv_surfacetag.h"
 #include "veltorv/CONE.h"
 #include "veltorv/PLANE.h"
@@ -31,6 +35,29 @@
 namespace surfacetest {
 
 inline const double kPi = std::acos(-1.0);
+
+// The framework's formulas for its exact definitions, at the definition's own parameters.
+inline QIROPoint3D pointOf(const Gk_Plane3Def& d, double u, double v) {
+  return d.getOrigin() + d.getUAxis() * u + d.getVAxis() * v;
+}
+inline QIROPoint3D pointOf(const Gk_Ellipsoid3Def& d, double u, double v) {
+  return d.getCentre() + (d.getAxis1() * std::cos(u) + d.getAxis2() * std::sin(u)) * std::cos(v) +
+         d.getAxis3() * std::sin(v);
+}
+// The base ellipse turned out along the half angle: u runs along the generators (scaled), v round
+// the axis, which is minor x major.
+inline QIROPoint3D pointOf(const Gk_Cone3Def& d, double u, double v) {
+  const QIROEllipseDef3D& base = d.getBase();
+  const QIROPoint3D& major = base.getMajorAxis();
+  const QIROPoint3D& minor = base.getMinorAxis();
+  const double bigR = std::sqrt(major[0] * major[0] + major[1] * major[1] + major[2] * major[2]);
+  QIROPoint3D axis(minor[1] * major[2] - minor[2] * major[1], minor[2] * major[0] - minor[0] * major[2],
+                   minor[0] * major[1] - minor[1] * major[0]);
+  axis = axis * (1.0 / std::sqrt(axis[0] * axis[0] + axis[1] * axis[1] + axis[2] * axis[2]));
+  const QIROPoint3D ring = major * std::cos(v) + minor * std::sin(v);
+  return base.getCentre() + ring * (1.0 + u * d.getSine() * d.getUScale() / bigR) +
+         axis * (u * d.getCosine() * d.getUScale());
+}
 
 // Holds one counted use of a kernel surface, as a face would.
 class HeldSurface {
