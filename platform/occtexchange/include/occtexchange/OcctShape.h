@@ -1,0 +1,43 @@
+#pragma once
+// An OCCT shape held by value without OCCT in sight: what the target builds from a B-rep
+// exporter, and what a source can present again. OCCT's own judgement of it is at hand: its
+// validity check (BRepCheck_Analyzer), volume and area (BRepGProp), counts, and a STEP writer.
+// Copies share the shape. Reading from several threads is safe.
+#include <memory>
+#include <string>
+
+#include "occtexchange/occtexchange_export.h"
+
+class OCCTEXCHANGE_EXPORT OcctShape {
+public:
+  enum class Kind { Solid, Shell, Face, Wire, Edge, Vertex };
+
+  // The null shape.
+  OcctShape();
+  ~OcctShape();
+  OcctShape(const OcctShape&);
+  OcctShape& operator=(const OcctShape&);
+
+  bool isNull() const;
+  // Distinct sub-shapes of the kind.
+  int count(Kind kind) const;
+  // BRepCheck_Analyzer's verdict; `report`, when given, names the kinds of the faulty
+  // sub-shapes. A null shape is not valid.
+  bool isValid(std::string* report = nullptr) const;
+  // The summed volume of the solids and the summed area of the faces; NaN when OCCT fails.
+  double volume() const;
+  double area() const;
+  // The shape's parts as the target made them: one per body of the exporter.
+  int partCount() const;
+  OcctShape part(int i) const;
+  // Writes the shape as STEP (AP214); false with a one-line reason.
+  bool writeStep(const std::string& path, std::string& error) const;
+
+  // The TopoDS_Shape behind it, for code that sees OCCT (the target, the source, tests).
+  const void* nativeShape() const;
+  static OcctShape fromNative(const void* topoShape);
+
+private:
+  struct Impl;
+  std::shared_ptr<Impl> impl_;
+};

@@ -1,0 +1,285 @@
+#include "RawFileReader.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <fstream>
+#include <mutex>
+#include <vector>
+
+#include <IFSelect_ReturnStatus.hxx>
+#include <IGESCAFControl_Reader.hxx>
+#include <IGESControl_Reader.hxx>
+#include <Interface_CheckIterator.hxx>
+#include <Interface_Static.hxx>
+#include <Quantity_ColorRGBA.hxx>
+#include <Resource_Manager.hxx>
+#include <STEPCAFControl_Reader.hxx>
+#include <STEPControl_Reader.hxx>
+#include <Standard_ErrorHandler.hxx>
+#include <Standard_Failure.hxx>
+#include <TCollection_AsciiString.hxx>
+#include <TColStd_HSequenceOfExtendedString.hxx>
+#include <TDF_ChildIterator.hxx>
+#include <TDF_LabelSequence.hxx>
+#include <TDataStd_Name.hxx>
+#include <TDocStd_Document.hxx>
+#include <Transfer_TransientProcess.hxx>
+#include <XCAFApp_Application.hxx>
+#include <XCAFDoc_ColorTool.hxx>
+#include <XCAFDoc_DocumentTool.hxx>
+#include <XCAFDoc_LayerTool.hxx>
+#include <XCAFDoc_ShapeTool.hxx>
+#include <XSControl_TransferReader.hxx>
+#include <XSControl_WorkSession.hxx>
+
+#include "RawModelBuilder.h"
+#include "SilentMessages.h"
+
+namespace occtexchange::detail {
+
+namespace {
+
+enum class FileKind { Unknown, Step, Iges };
+
+FileKind kindOf(const std::string& path) {
+  const std::size_t dot = path.find_last_of('.');
+  if (dot == std::string::npos) return FileKind::Unknown;
+  std::string extension = path.substr(dot + 1);
+  std::transform(extension.begin(), extension.end(), extension.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  if (extension == "stp" || extension == "step") return FileKind::Step;
+  if (extension == "igs" || extension == "iges") return FileKind::Iges;
+  return FileKind::Unknown;
+}
+
+// Points OCCT at our resource and checks that both empty sequences are really there: without
+// them OCCT would quietly fall back to its own shape fixing.
+bool switchFixingOff(std::string& error) {
+  const std::string variable = std::string("CSF_") + rawReadResourceName() + "Defaults";
+  setenv(variable.c_str(), rawReadResourceFolder().c_str(), 1);
+  Handle(Resource_Manager) resources = new Resource_Manager(rawReadResourceName());
+  for (const char* key : {"FromSTEP.exec.op", "FromIGES.exec.op"}) {
+    if (!resources->Find(key) || std::string(resources->Value(key)).find_first_not_of(" \t") !=
+                                     std::string::npos) {
+      error = "the resource that switches shape fixing off is missing or not empty (" +
+              rawReadResourceFolder() + "/" + rawReadResourceName() + ")";
+      return false;
+    }
+  }
+  Interface_Static::SetCVal("read.step.resource.name", rawReadResourceName());
+  Interface_Static::SetCVal("read.step.sequence", "FromSTEP");
+  Interface_Static::SetCVal("read.iges.resource.name", rawReadResourceName());
+  Interface_Static::SetCVal("read.iges.sequence", "FromIGES");
+  return true;
+}
+
+bool failsIn(const Handle(XSControl_WorkSession)& session) {
+  if (session.IsNull() || session->TransferReader().IsNull()) return false;
+  const Handle(Transfer_TransientProcess) process = session->TransferReader()->TransientProcess();
+  if (process.IsNull()) return false;
+  return !process->CheckList(Standard_False).IsEmpty(Standard_True);
+}
+
+std::string text(const TCollection_ExtendedString& value) {
+  return TCollection_AsciiString(value).ToCString();
+}
+
+class LabelWalker {
+public:
+  LabelWalker(const Handle(TDocStd_Document)& document, RawSourceModel& model)
+      : shapes_(XCAFDoc_DocumentTool::ShapeTool(document->Main())),
+        colours_(XCAFDoc_DocumentTool::ColorTool(document->Main())),
+        layers_(XCAFDoc_DocumentTool::LayerTool(document->Main())),
+        model_(model) {}
+
+  void walk(const TDF_Label& label, const TopLoc_Location& location) {
+    if (XCAFDoc_ShapeTool::IsAssembly(label)) {
+      TDF_LabelSequence components;
+      XCAFDoc_ShapeTool::GetComponents(label, components);
+      for (int i = 1; i <= components.Length(); ++i) {
+        const TDF_Label& component = components.Value(i);
+        TDF_Label referred;
+        if (!XCAFDoc_ShapeTool::GetReferredShape(component, referred)) continue;
+        const TopLoc_Location placed = location * XCAFDoc_ShapeTool::GetLocation(component);
+        record(component, XCAFDoc_ShapeTool::GetShape(referred).Moved(placed));
+        walk(referred, placed);
+      }
+      return;
+    }
+    const TopoDS_Shape shape = XCAFDoc_ShapeTool::GetShape(label);
+    if (shape.IsNull()) return;
+    const TopoDS_Shape placed = shape.Moved(location);
+    tops_.push_back(placed);
+    record(label, placed);
+    TDF_LabelSequence subShapes;
+    XCAFDoc_ShapeTool::GetSubShapes(label, subShapes);
+    for (int i = 1; i <= subShapes.Length(); ++i) {
+      const TopoDS_Shape sub = XCAFDoc_ShapeTool::GetShape(subShapes.Value(i));
+      if (!sub.IsNull()) record(subShapes.Value(i), sub.Moved(location));
+    }
+  }
+
+  const std::vector<TopoDS_Shape>& tops() const { return tops_; }
+  const ShapeAttributeMap& attributes() const { return attributes_; }
+
+private:
+  // What the label says, added to what is known of the shape already (earlier answers stay).
+  void record(const TDF_Label& label, const TopoDS_Shape& shape) {
+    RecordAttributes found;
+    Handle(TDataStd_Name) name;
+    if (label.FindAttribute(TDataStd_Name::GetID(), name) && name->Get().Length() > 0) {
+      found.name = text(name->Get());
+    }
+    Quantity_ColorRGBA colour;
+    if (colours_->GetColor(label, XCAFDoc_ColorSurf, colour) ||
+        colours_->GetColor(label, XCAFDoc_ColorGen, colour) ||
+        colours_->GetColor(label, XCAFDoc_ColorCurv, colour)) {
+      const Quantity_Color& rgb = colour.GetRGB();
+      found.colour = std::array<double, 4>{rgb.Red(), rgb.Green(), rgb.Blue(), colour.Alpha()};
+    }
+    Handle(TColStd_HSequenceOfExtendedString) names;
+    if (layers_->GetLayers(label, names) && !names.IsNull() && names->Length() > 0) {
+      found.layer = layerNumber(text(names->Value(1)));
+    }
+    if (!found.name && !found.colour && !found.layer) return;
+    RecordAttributes* known = attributes_.ChangeSeek(shape);
+    if (known == nullptr) {
+      attributes_.Bind(shape, found);
+      return;
+    }
+    if (!known->name) known->name = found.name;
+    if (!known->colour) known->colour = found.colour;
+    if (!known->layer) known->layer = found.layer;
+  }
+
+  // Layers named by a number keep it; others are numbered after the largest number seen, in
+  // the order they are met.
+  int layerNumber(const std::string& layerName) {
+    for (const auto& [number, known] : model_.layers) {
+      if (known == layerName) return number;
+    }
+    char* end = nullptr;
+    const long parsed = std::strtol(layerName.c_str(), &end, 10);
+    int number = 0;
+    if (!layerName.empty() && end != nullptr && *end == '\0' && parsed >= 0 && parsed < 1000000 &&
+        model_.layers.count(static_cast<int>(parsed)) == 0) {
+      number = static_cast<int>(parsed);
+    } else {
+      number = model_.layers.empty() ? 1 : model_.layers.rbegin()->first + 1;
+    }
+    model_.layers[number] = layerName;
+    return number;
+  }
+
+  Handle(XCAFDoc_ShapeTool) shapes_;
+  Handle(XCAFDoc_ColorTool) colours_;
+  Handle(XCAFDoc_LayerTool) layers_;
+  RawSourceModel& model_;
+  std::vector<TopoDS_Shape> tops_;
+  ShapeAttributeMap attributes_;
+};
+
+bool transferInto(FileKind kind, const std::string& path, Handle(TDocStd_Document)& document,
+                  std::string& error) {
+  const char* format = kind == FileKind::Step ? "STEP" : "IGES";
+  IFSelect_ReturnStatus status = IFSelect_RetError;
+  bool transferred = false;
+  bool failed = false;
+  if (kind == FileKind::Step) {
+    STEPCAFControl_Reader reader;
+    reader.SetColorMode(true);
+    reader.SetNameMode(true);
+    reader.SetLayerMode(true);
+    if (!switchFixingOff(error)) return false;
+    status = reader.ReadFile(path.c_str());
+    if (status == IFSelect_RetDone) {
+      transferred = reader.Transfer(document);
+      failed = failsIn(reader.ChangeReader().WS());
+    }
+  } else {
+    IGESCAFControl_Reader reader;
+    reader.SetColorMode(true);
+    reader.SetNameMode(true);
+    reader.SetLayerMode(true);
+    if (!switchFixingOff(error)) return false;
+    status = reader.ReadFile(path.c_str());
+    if (status == IFSelect_RetDone) {
+      transferred = reader.Transfer(document);
+      failed = failsIn(reader.WS());
+    }
+  }
+  if (status != IFSelect_RetDone) {
+    error = std::string("not a readable ") + format + " file: " + path;
+    return false;
+  }
+  if (!transferred) {
+    error = std::string("nothing in the ") + format + " file could be translated: " + path;
+    return false;
+  }
+  if (failed) {
+    error = std::string("the ") + format + " file has entities that cannot be translated: " + path;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string rawReadResourceFolder() {
+  return OCCTEXCHANGE_RESOURCE_FOLDER;
+}
+
+const char* rawReadResourceName() {
+  return "XtorvRawRead";
+}
+
+bool readRawFile(const std::string& path, RawSourceModel& model, std::string& error) {
+  const FileKind kind = kindOf(path);
+  if (kind == FileKind::Unknown) {
+    error = "not a STEP or IGES file name (.stp, .step, .igs, .iges): " + path;
+    return false;
+  }
+  {
+    std::ifstream probe(path, std::ios::binary | std::ios::ate);
+    if (!probe) {
+      error = "cannot open " + path;
+      return false;
+    }
+    if (probe.tellg() <= 0) {
+      error = "empty file: " + path;
+      return false;
+    }
+  }
+  std::lock_guard<std::mutex> guard(translatorLock());
+  silenceTranslators();
+  const Handle(XCAFApp_Application) application = XCAFApp_Application::GetApplication();
+  Handle(TDocStd_Document) document;
+  application->NewDocument("MDTV-XCAF", document);
+  bool ok = false;
+  try {
+    OCC_CATCH_SIGNALS
+    ok = transferInto(kind, path, document, error);
+    if (ok) {
+      model.sourceSystem = kind == FileKind::Step ? "STEP" : "IGES";
+      LabelWalker walker(document, model);
+      TDF_LabelSequence free;
+      XCAFDoc_DocumentTool::ShapeTool(document->Main())->GetFreeShapes(free);
+      for (int i = 1; i <= free.Length(); ++i) walker.walk(free.Value(i), TopLoc_Location());
+      RawModelBuilder builder(model, &walker.attributes());
+      for (const TopoDS_Shape& top : walker.tops()) builder.addShape(top);
+      builder.finish();
+      if (model.bodies.empty()) {
+        error = "the file holds no shape: " + path;
+        ok = false;
+      }
+    }
+  } catch (const Standard_Failure& failure) {
+    error = std::string("OCCT failed on ") + path + ": " + failure.GetMessageString();
+    ok = false;
+  }
+  if (application->CanClose(document) == CDM_CCS_OK) application->Close(document);
+  return ok;
+}
+
+}  // namespace occtexchange::detail
