@@ -6,6 +6,7 @@
 #include <utility>
 
 #include <BRep_Builder.hxx>
+#include <BRep_Tool.hxx>
 #include <Geom2d_BSplineCurve.hxx>
 #include <Geom_BSplineCurve.hxx>
 #include <Geom_BSplineSurface.hxx>
@@ -435,12 +436,13 @@ private:
     } else {
       // Without a 3D curve the edge is degenerated where its ends meet; else it is left as OCCT
       // gets it, without geometry.
-      builder_.MakeEdge(info.edge);
-      if (!start.IsNull() && start.IsSame(end)) {
-        builder_.Degenerated(info.edge, Standard_True);
-      } else {
-        problem("edge without a curve");
+      // OCCT's checks cannot cope with an edge that has neither: such an edge is left out.
+      if (start.IsNull() || !start.IsSame(end)) {
+        problem("edge without a curve OCCT can hold");
+        return nullptr;
       }
+      builder_.MakeEdge(info.edge);
+      builder_.Degenerated(info.edge, Standard_True);
       info.alongExporter = forward;
       info.fromEdgeParameter = Linear{forward ? 1.0 : -1.0, 0.0};
     }
@@ -653,6 +655,10 @@ private:
         use.info = info;
         use.stored = storedForward ? TopAbs_FORWARD : TopAbs_REVERSED;
         use.pcurve = pcurve(coedge, *info, alongOcct, built->fromFace);
+        if (use.pcurve.IsNull() && BRep_Tool::Degenerated(info->edge)) {
+          problem("degenerated edge without a parameter curve");
+          continue;
+        }
         uses.push_back(use);
         builder_.Add(wire, info->edge.Oriented(use.stored));
         ++added;
@@ -702,6 +708,7 @@ private:
       made.Nullify();
     }
     geometry_.DeleteNurbsPCurveData(d.points, d.knots, d.multiplicities, d.weights);
+    if (made.IsNull()) problem("parameter curve OCCT cannot hold");
     return made;
   }
 

@@ -4,6 +4,8 @@
 #include <cctype>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
+#include <unordered_set>
 #include <mutex>
 #include <vector>
 
@@ -79,6 +81,57 @@ bool failsIn(const Handle(XSControl_WorkSession)& session) {
   const Handle(Transfer_TransientProcess) process = session->TransferReader()->TransientProcess();
   if (process.IsNull()) return false;
   return !process->CheckList(Standard_False).IsEmpty(Standard_True);
+}
+
+// The first entity number the STEP file's data refer to without defining it ("#12"), or empty.
+// OCCT's translators do not survive every such reference, so the file is refused before.
+std::string danglingReference(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::unordered_set<long> defined;
+  std::vector<long> referred;
+  const std::size_t data = text.find("DATA;");
+  std::size_t i = data == std::string::npos ? text.size() : data + 5;
+  while (i < text.size()) {
+    const char c = text[i];
+    if (c == '\'') {
+      // A string: quotes inside are doubled.
+      ++i;
+      while (i < text.size()) {
+        if (text[i] == '\'' && (i + 1 >= text.size() || text[i + 1] != '\'')) break;
+        i += text[i] == '\'' ? 2 : 1;
+      }
+      ++i;
+    } else if (c == '/' && i + 1 < text.size() && text[i + 1] == '*') {
+      const std::size_t close = text.find("*/", i + 2);
+      i = close == std::string::npos ? text.size() : close + 2;
+    } else if (c == '#') {
+      std::size_t j = i + 1;
+      long number = 0;
+      while (j < text.size() && std::isdigit(static_cast<unsigned char>(text[j])) && number < 1000000000L) {
+        number = number * 10 + (text[j] - '0');
+        ++j;
+      }
+      std::size_t k = j;
+      while (k < text.size() && std::isspace(static_cast<unsigned char>(text[k]))) ++k;
+      if (j > i + 1) {
+        if (k < text.size() && text[k] == '=') {
+          defined.insert(number);
+        } else {
+          referred.push_back(number);
+        }
+      }
+      i = j;
+    } else if (c == 'E' && text.compare(i, 7, "ENDSEC;") == 0) {
+      break;
+    } else {
+      ++i;
+    }
+  }
+  for (long number : referred) {
+    if (defined.count(number) == 0) return "#" + std::to_string(number);
+  }
+  return std::string();
 }
 
 std::string text(const TCollection_ExtendedString& value) {
@@ -193,6 +246,11 @@ bool transferInto(FileKind kind, const std::string& path, Handle(TDocStd_Documen
     reader.SetLayerMode(true);
     if (!switchFixingOff(error)) return false;
     status = reader.ReadFile(path.c_str());
+    if (status == IFSelect_RetDone && !danglingReference(path).empty()) {
+      error = std::string("the STEP file refers to entity ") + danglingReference(path) +
+              ", which it does not hold: " + path;
+      return false;
+    }
     if (status == IFSelect_RetDone) {
       transferred = reader.Transfer(document);
       failed = failsIn(reader.ChangeReader().WS());

@@ -1,0 +1,164 @@
+// The OCCT target over the table-driven source: its fixtures, and models recorded from OCCT
+// primitives (every surface kind, seams and poles), judged by OCCT's validity check and measured
+// against closed forms.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include <BRepPrimAPI_MakeBox.hxx>
+#include <BRepPrimAPI_MakeCone.hxx>
+#include <BRepPrimAPI_MakeCylinder.hxx>
+#include <BRepPrimAPI_MakeSphere.hxx>
+#include <BRepPrimAPI_MakeTorus.hxx>
+#include <TopoDS_Shape.hxx>
+#include <gp_Ax2.hxx>
+
+#include "occtexchange/OcctShape.h"
+#include "occtexchange/OcctSourceExporter.h"
+#include "occtexchange/OcctTargetBuilder.h"
+#include "qiroovrel/QIRODocument.h"
+#include "support/files/RealFiles.h"
+#include "support/framework/SourceFixtures.h"
+#include "support/framework/SourceRecorder.h"
+#include "support/framework/TableBRepExporter.h"
+
+namespace xtorv::test {
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+struct Built {
+  VELIResult result = QIROResult::Failure;
+  OcctShape shape;
+  std::vector<std::string> problems;
+};
+
+Built buildFrom(SourceModel model) {
+  QIRODocument document;
+  QIROHandle<TableBRepExporter> source(new TableBRepExporter(&document, std::move(model)));
+  Built built;
+  built.result = OcctTargetBuilder::build(*source, built.shape, &built.problems);
+  return built;
+}
+
+// The model a source of that OCCT shape answers, recorded.
+SourceModel recordedFrom(const TopoDS_Shape& shape) {
+  QIRODocument document;
+  const auto source =
+      OcctSourceExporter::present(OcctShape::fromNative(&shape), &document, "STEP");
+  return SourceRecorder::record(*source);
+}
+
+void expectNear(double value, double expected) {
+  EXPECT_NEAR(value, expected, 1e-6 * std::max(1.0, std::abs(expected)));
+}
+
+TEST(OcctTargetBuilder, TableFixturesBecomeValidShapesOfTheirSize) {
+  struct Case {
+    const char* name;
+    SourceModel model;
+    int solids, faces, edges;
+    double volume, area;
+  };
+  const Case kCases[] = {
+      {"UnitBlock", makeUnitBlockSource(), 1, 6, 12, 1.0, 6.0},
+      {"SquareSheet", makeSquareSheetSource(), 0, 1, 4, 0.0, 1.0},
+      {"LineWire", makeLineWireSource(), 0, 0, 1, 0.0, 0.0},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const Built built = buildFrom(c.model);
+    ASSERT_EQ(built.result, QIROResult::Ok) << (built.problems.empty() ? "" : built.problems[0]);
+    std::string report;
+    EXPECT_TRUE(built.shape.isValid(&report)) << report;
+    EXPECT_EQ(built.shape.count(OcctShape::Kind::Solid), c.solids);
+    EXPECT_EQ(built.shape.count(OcctShape::Kind::Face), c.faces);
+    EXPECT_EQ(built.shape.count(OcctShape::Kind::Edge), c.edges);
+    expectNear(built.shape.volume(), c.volume);
+    expectNear(built.shape.area(), c.area);
+    EXPECT_EQ(built.shape.partCount(), 1);
+  }
+}
+
+TEST(OcctTargetBuilder, RecordedPrimitivesComeBackWithTheirClosedForms) {
+  const gp_Ax2 tilted(gp_Pnt(1.0, -2.0, 0.5), gp_Dir(1.0, 1.0, 1.0), gp_Dir(1.0, -1.0, 0.0));
+  struct Case {
+    const char* name;
+    TopoDS_Shape shape;
+    double volume, area;
+  };
+  const double r = 2.0, h = 3.0, R = 5.0;
+  const Case kCases[] = {
+      {"Box", BRepPrimAPI_MakeBox(tilted, 1.0, 2.0, 3.0).Shape(), 6.0, 22.0},
+      {"Cylinder", BRepPrimAPI_MakeCylinder(tilted, r, h).Shape(), kPi * r * r * h,
+       2 * kPi * r * h + 2 * kPi * r * r},
+      {"Cone", BRepPrimAPI_MakeCone(tilted, r, 0.0, h).Shape(), kPi * r * r * h / 3,
+       kPi * r * std::sqrt(r * r + h * h) + kPi * r * r},
+      {"Sphere", BRepPrimAPI_MakeSphere(tilted, r).Shape(), 4.0 / 3.0 * kPi * r * r * r,
+       4 * kPi * r * r},
+      {"Torus", BRepPrimAPI_MakeTorus(tilted, R, r).Shape(), 2 * kPi * kPi * R * r * r,
+       4 * kPi * kPi * R * r},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const Built built = buildFrom(recordedFrom(c.shape));
+    ASSERT_EQ(built.result, QIROResult::Ok) << (built.problems.empty() ? "" : built.problems[0]);
+    std::string report;
+    EXPECT_TRUE(built.shape.isValid(&report)) << report;
+    expectNear(built.shape.volume(), c.volume);
+    expectNear(built.shape.area(), c.area);
+  }
+}
+
+TEST(OcctTargetBuilder, BrokenModelsAreReportedNotCrashed) {
+  struct Case {
+    const char* name;
+    void (*corrupt)(SourceModel&);
+  };
+  const Case kCases[] = {
+      {"FaceWithoutSurface", [](SourceModel& m) { m.faces[0].surface = -1; }},
+      {"EdgeWithoutRange", [](SourceModel& m) { m.edges[0].domain.reset(); }},
+      {"NurbsCountsDisagree",
+       [](SourceModel& m) {
+         for (SourcePCurve& p : m.pcurves) {
+           if (p.nurbs) p.nurbs->multiplicities[0] = 7;
+         }
+       }},
+      {"CurveOfUnknownKind", [](SourceModel& m) { m.curves[0].type = 42; }},
+      {"NotANumber", [](SourceModel& m) { m.edges[0].domain = SourceInterval{NAN, 1.0}; }},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    SourceModel model = makeUnitBlockSource();
+    c.corrupt(model);
+    const Built built = buildFrom(model);
+    EXPECT_NE(built.result, QIROResult::Ok);
+    std::string report;
+    EXPECT_FALSE(built.shape.isValid(&report) && built.problems.empty());
+  }
+  // No body at all.
+  SourceModel empty;
+  const Built none = buildFrom(empty);
+  EXPECT_EQ(none.result, QIROResult::Failure);
+  EXPECT_TRUE(none.shape.isNull());
+}
+
+TEST(OcctTargetBuilder, WrittenStepReadsBackTheSame) {
+  const Built built = buildFrom(recordedFrom(BRepPrimAPI_MakeCylinder(1.5, 2.0).Shape()));
+  ASSERT_EQ(built.result, QIROResult::Ok);
+  const std::string path = testOutputFolder() + "/cylinder-out.step";
+  std::string error;
+  ASSERT_TRUE(built.shape.writeStep(path, error)) << error;
+  QIRODocument document;
+  const auto again = OcctSourceExporter::read(path, &document, error);
+  ASSERT_TRUE(again) << error;
+  OcctShape readBack;
+  ASSERT_EQ(OcctTargetBuilder::build(*again, readBack), QIROResult::Ok);
+  EXPECT_EQ(readBack.count(OcctShape::Kind::Face), built.shape.count(OcctShape::Kind::Face));
+  expectNear(readBack.volume(), built.shape.volume());
+}
+
+}  // namespace
+}  // namespace xtorv::test
