@@ -1,6 +1,10 @@
 #include "RawOcctRead.h"
 
+#include <cstdio>
 #include <cstdlib>
+#include <string>
+
+#include <unistd.h>
 #include <fstream>
 
 #include <BRep_Tool.hxx>
@@ -25,7 +29,11 @@ namespace {
 const char* rawResource() {
   static const std::string folder = [] {
     const std::string f = testOutputFolder();
-    std::ofstream(f + "/XtorvTestRaw") << "FromSTEP.exec.op :\nFromIGES.exec.op :\n";
+    // Test programs run side by side: each writes its own copy and renames it into place, so
+    // that no reader ever meets a half-written file.
+    const std::string own = f + "/XtorvTestRaw." + std::to_string(getpid());
+    std::ofstream(own) << "FromSTEP.exec.op :\nFromIGES.exec.op :\n";
+    std::rename(own.c_str(), (f + "/XtorvTestRaw").c_str());
     setenv("CSF_XtorvTestRawDefaults", f.c_str(), 1);
     return f;
   }();

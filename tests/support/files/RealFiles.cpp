@@ -7,6 +7,7 @@
 #include <mutex>
 #include <vector>
 
+#include <unistd.h>
 #include <zlib.h>
 
 namespace xtorv::test {
@@ -45,7 +46,7 @@ std::vector<std::string> packageFiles(const std::string& package) {
 bool gunzip(const std::string& from, const std::string& to) {
   gzFile in = gzopen(from.c_str(), "rb");
   if (in == nullptr) return false;
-  const std::string partial = to + ".part";
+  const std::string partial = to + ".part." + std::to_string(getpid());
   std::ofstream out(partial, std::ios::binary);
   char buffer[1 << 15];
   int n = 0;
