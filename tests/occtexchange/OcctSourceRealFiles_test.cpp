@@ -7,6 +7,7 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 
 #include <BRep_Tool.hxx>
@@ -164,6 +165,35 @@ TEST_P(OcctSourceRealFile, AnswersWhatOcctHoldsOfTheFile) {
     }
   }
   EXPECT_GT(checked, 0);
+}
+
+// Names, colours and layers as the files give them: the nozzle's colour as its COLOUR_RGB reads,
+// the assembly's parts by their product names, on the layer the file names.
+TEST(OcctSourceRealFiles, AttributesComeFromTheFile) {
+  std::string why;
+  const std::string nozzle = findRealFile(kNozzleStep, why);
+  const std::string assembly = findRealFile(kAssemblyStep, why);
+  if (nozzle.empty() || assembly.empty()) GTEST_SKIP() << why;
+  const auto step = recordFile(nozzle);
+  ASSERT_TRUE(step->source) << step->error;
+  ASSERT_EQ(step->model.bodies.size(), 1u);
+  const SourceAttributes& body = step->model.bodies[0].attributes;
+  ASSERT_TRUE(body.colour);
+  EXPECT_NEAR((*body.colour)[0], 0.0, 1e-6);
+  EXPECT_NEAR((*body.colour)[1], 0.501960784313726, 1e-6);
+  EXPECT_NEAR((*body.colour)[2], 0.501960784313726, 1e-6);
+  EXPECT_TRUE(body.name);
+
+  const auto parts = recordFile(assembly);
+  ASSERT_TRUE(parts->source) << parts->error;
+  std::set<std::string> names;
+  for (const SourceBody& b : parts->model.bodies) {
+    if (b.attributes.name) names.insert(*b.attributes.name);
+    ASSERT_TRUE(b.attributes.layer);
+    ASSERT_EQ(parts->model.layers.count(*b.attributes.layer), 1u);
+    EXPECT_EQ(parts->model.layers.at(*b.attributes.layer).name.value_or(""), "256");
+  }
+  for (const char* part : {"ROD", "PLATE", "L-BRACKET", "BOLT"}) EXPECT_EQ(names.count(part), 1u) << part;
 }
 
 // OCCT's default reading fixes what the raw reading leaves: the source shows the raw data.

@@ -188,8 +188,10 @@ private:
     if (colours_->GetColor(label, XCAFDoc_ColorSurf, colour) ||
         colours_->GetColor(label, XCAFDoc_ColorGen, colour) ||
         colours_->GetColor(label, XCAFDoc_ColorCurv, colour)) {
-      const Quantity_Color& rgb = colour.GetRGB();
-      found.colour = std::array<double, 4>{rgb.Red(), rgb.Green(), rgb.Blue(), colour.Alpha()};
+      // OCCT keeps colours in linear RGB; files and users mean sRGB.
+      double r = 0.0, g = 0.0, b = 0.0;
+      colour.GetRGB().Values(r, g, b, Quantity_TOC_sRGB);
+      found.colour = std::array<double, 4>{r, g, b, colour.Alpha()};
     }
     Handle(TColStd_HSequenceOfExtendedString) names;
     if (layers_->GetLayers(label, names) && !names.IsNull() && names->Length() > 0) {
@@ -336,6 +338,9 @@ bool readRawFile(const std::string& path, RawSourceModel& model, std::string& er
     error = std::string("OCCT failed on ") + path + ": " + failure.GetMessageString();
     ok = false;
   }
+  // Layers link their shapes through graph nodes that hold each other; forgetting every
+  // attribute first breaks those rings, so closing the document frees all of it.
+  document->Main().Root().ForgetAllAttributes(Standard_True);
   if (application->CanClose(document) == CDM_CCS_OK) application->Close(document);
   return ok;
 }
