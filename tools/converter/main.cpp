@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "ExchangeReport.h"
 #include "ModelReport.h"
 #include "qirobase/QIROBaseVersion.h"
 #include "veltorv/option_header.h"
@@ -9,9 +10,11 @@
 
 namespace {
 void printUsage() {
-  std::printf("usage: xtorv2k_convert [--version] [model]\n"
-              "  model: a saved kernel model; each body is reported as the connector sees it.\n"
-              "  Without a model the kernel options are listed.\n");
+  std::printf("usage: xtorv2k_convert [--version] [INPUT [-o OUTPUT]]\n"
+              "  INPUT: a saved kernel model (each body is reported as the connector sees it) or\n"
+              "  a STEP or IGES file (.stp, .step, .igs, .iges: each body is reported as read,\n"
+              "  with OCCT's judgement of the raw data). Without INPUT the kernel options are\n"
+              "  listed.\n");
 }
 
 const char* typeName(option_type type) {
@@ -47,7 +50,23 @@ int main(int argc, char** argv) {
   std::printf("xtorv2k converter %s\n", XTORV_VERSION_TEXT);
   std::printf("framework %s, kernel %s\n", QIROBaseVersion(), veltorv_version());
   if (argc > 1 && std::strcmp(argv[1], "--version") == 0) return 0;
-  if (argc > 1) return reportModel(argv[1], stdout, stderr);
+  if (argc > 1) {
+    const char* input = argv[1];
+    const char* output = nullptr;
+    if (argc == 4 && std::strcmp(argv[2], "-o") == 0) {
+      output = argv[3];
+    } else if (argc != 2) {
+      printUsage();
+      return 2;
+    }
+    if (isExchangeFile(input)) return reportExchangeFile(input, output, stdout, stderr);
+    if (output != nullptr) {
+      std::fprintf(stderr,
+                   "xtorv2k_convert: cannot write %s: the export road is not built yet\n", output);
+    }
+    const int status = reportModel(input, stdout, stderr);
+    return status == 0 && output != nullptr ? 1 : status;
+  }
   printKernelOptions();
   return 0;
 }
