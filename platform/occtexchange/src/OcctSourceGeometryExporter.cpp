@@ -103,6 +103,22 @@ void uv(const gp_Pnt2d& p, double* to) {
   to[1] = p.Y();
 }
 
+// A B-spline's NURBS answer in its clamped form, with its closure; 0x1000001 without one.
+template <class Spline, class Point>
+VELIResult answerNurbs(Handle(Spline) spline, int dimension, int& degree, int& n,
+                       double*& controlPoints, int& nKnots, double*& knots, int*& multiplicities,
+                       double*& weights, int& closure, Point (*pole)(const Handle(Spline)&, int),
+                       void (*coordinates)(const Point&, double*)) {
+  if (spline.IsNull()) return kNone;
+  const bool periodic = spline->IsPeriodic();
+  const bool closed = spline->IsClosed();
+  if (periodic) spline->SetNotPeriodic();
+  packNurbs<Spline, Point>(spline, dimension, degree, n, controlPoints, nKnots, knots,
+                           multiplicities, weights, pole, coordinates);
+  closure = closureOf(periodic, closed);
+  return kOk;
+}
+
 void freeNurbs(double*& controlPoints, double*& knots, int*& multiplicities, double*& weights) {
   delete[] controlPoints;
   delete[] knots;
@@ -225,15 +241,9 @@ VELIResult OcctSourceGeometryExporter::GetNurbsCurveData(const QIROIdentifier& c
                                                          int& closure) {
   OCCT_GEOMETRY_RECORD(Curve, curves, curve, record);
   if (curveKind(record.curve) != QIRO3DCurveTypeBSpline) return kNone;
-  Handle(Geom_BSplineCurve) spline = bsplineOf(record.curve, record.low, record.high);
-  if (spline.IsNull()) return kNone;
-  const bool periodic = spline->IsPeriodic();
-  const bool closed = spline->IsClosed();
-  if (periodic) spline->SetNotPeriodic();
-  packNurbs<Geom_BSplineCurve, gp_Pnt>(spline, 3, degree, n, controlPoints, nKnots, knots,
-                                       multiplicities, weights, pole3, xyz);
-  closure = closureOf(periodic, closed);
-  return kOk;
+  return answerNurbs<Geom_BSplineCurve, gp_Pnt>(bsplineOf(record.curve, record.low, record.high),
+                                                3, degree, n, controlPoints, nKnots, knots,
+                                                multiplicities, weights, closure, pole3, xyz);
 }
 
 VELIResult OcctSourceGeometryExporter::DeleteNurbsCurveData(double*& controlPoints,
@@ -287,15 +297,9 @@ VELIResult OcctSourceGeometryExporter::GetNurbsPCurveData(const QIROIdentifier& 
                                                           double*& knots, int*& multiplicities,
                                                           double*& weights, int& closure) {
   OCCT_GEOMETRY_RECORD(PCurve, pcurves, pcurve, record);
-  Handle(Geom2d_BSplineCurve) spline = bsplineOf(record.curve, record.low, record.high);
-  if (spline.IsNull()) return kNone;
-  const bool periodic = spline->IsPeriodic();
-  const bool closed = spline->IsClosed();
-  if (periodic) spline->SetNotPeriodic();
-  packNurbs<Geom2d_BSplineCurve, gp_Pnt2d>(spline, 2, degree, n, controlPoints, nKnots, knots,
-                                           multiplicities, weights, pole2, uv);
-  closure = closureOf(periodic, closed);
-  return kOk;
+  return answerNurbs<Geom2d_BSplineCurve, gp_Pnt2d>(
+      bsplineOf(record.curve, record.low, record.high), 2, degree, n, controlPoints, nKnots, knots,
+      multiplicities, weights, closure, pole2, uv);
 }
 
 VELIResult OcctSourceGeometryExporter::DeleteNurbsPCurveData(double*& controlPoints,

@@ -356,8 +356,8 @@ private:
       offset = 0.0;
     }
     if (scale == 0.0 || !std::isfinite(scale) || !std::isfinite(offset)) return std::nullopt;
-    // t = (s - offset) / scale is the data's parameter.
-    const Linear toData{1.0 / scale, -offset / scale};
+    // The parameterisation leads from the curve's parameter s to the data's: t = scale * s + offset.
+    const Linear toData{scale, offset};
     double a[3] = {0, 0, 0}, b[3] = {0, 0, 0}, c[3] = {0, 0, 0};
     double r1 = 0.0, r2 = 0.0;
     try {
@@ -685,9 +685,10 @@ private:
       scale = 1.0;
       offset = 0.0;
     }
-    if (scale == 0.0) return nullptr;
-    const double t0 = (domain.low() - offset) / scale;
-    const double t1 = (domain.high() - offset) / scale;
+    if (scale == 0.0 || !std::isfinite(scale) || !std::isfinite(offset)) return nullptr;
+    // The data's parameter of the coedge's ends: t = scale * s + offset.
+    const double t0 = scale * domain.low() + offset;
+    const double t1 = scale * domain.high() + offset;
     if (!(std::abs(t1 - t0) > 0.0)) return nullptr;
     // The coedge's start is OCCT's low end when it runs along OCCT's edge.
     const double w0 = alongOcct ? info.low : info.high;

@@ -235,53 +235,51 @@ private:
   ShapeAttributeMap attributes_;
 };
 
-bool transferInto(FileKind kind, const std::string& path, Handle(TDocStd_Document)& document,
+Handle(XSControl_WorkSession) sessionOf(STEPCAFControl_Reader& reader) {
+  return reader.ChangeReader().WS();
+}
+
+Handle(XSControl_WorkSession) sessionOf(IGESCAFControl_Reader& reader) {
+  return reader.WS();
+}
+
+// Reads and translates the file into the document with either document-layer reader.
+template <class Reader>
+bool transferWith(FileKind kind, const std::string& path, Handle(TDocStd_Document)& document,
                   std::string& error) {
   const char* format = kind == FileKind::Step ? "STEP" : "IGES";
-  IFSelect_ReturnStatus status = IFSelect_RetError;
-  bool transferred = false;
-  bool failed = false;
-  if (kind == FileKind::Step) {
-    STEPCAFControl_Reader reader;
-    reader.SetColorMode(true);
-    reader.SetNameMode(true);
-    reader.SetLayerMode(true);
-    if (!switchFixingOff(error)) return false;
-    status = reader.ReadFile(path.c_str());
-    if (status == IFSelect_RetDone && !danglingReference(path).empty()) {
-      error = std::string("the STEP file refers to entity ") + danglingReference(path) +
-              ", which it does not hold: " + path;
-      return false;
-    }
-    if (status == IFSelect_RetDone) {
-      transferred = reader.Transfer(document);
-      failed = failsIn(reader.ChangeReader().WS());
-    }
-  } else {
-    IGESCAFControl_Reader reader;
-    reader.SetColorMode(true);
-    reader.SetNameMode(true);
-    reader.SetLayerMode(true);
-    if (!switchFixingOff(error)) return false;
-    status = reader.ReadFile(path.c_str());
-    if (status == IFSelect_RetDone) {
-      transferred = reader.Transfer(document);
-      failed = failsIn(reader.WS());
-    }
-  }
-  if (status != IFSelect_RetDone) {
+  Reader reader;
+  reader.SetColorMode(true);
+  reader.SetNameMode(true);
+  reader.SetLayerMode(true);
+  if (!switchFixingOff(error)) return false;
+  if (reader.ReadFile(path.c_str()) != IFSelect_RetDone) {
     error = std::string("not a readable ") + format + " file: " + path;
     return false;
   }
-  if (!transferred) {
+  if (kind == FileKind::Step) {
+    const std::string dangling = danglingReference(path);
+    if (!dangling.empty()) {
+      error = "the STEP file refers to entity " + dangling + ", which it does not hold: " + path;
+      return false;
+    }
+  }
+  if (!reader.Transfer(document)) {
     error = std::string("nothing in the ") + format + " file could be translated: " + path;
     return false;
   }
-  if (failed) {
+  if (failsIn(sessionOf(reader))) {
     error = std::string("the ") + format + " file has entities that cannot be translated: " + path;
     return false;
   }
   return true;
+}
+
+bool transferInto(FileKind kind, const std::string& path, Handle(TDocStd_Document)& document,
+                  std::string& error) {
+  return kind == FileKind::Step
+             ? transferWith<STEPCAFControl_Reader>(kind, path, document, error)
+             : transferWith<IGESCAFControl_Reader>(kind, path, document, error);
 }
 
 }  // namespace

@@ -186,15 +186,20 @@ void RawModelBuilder::attach(const void* native, const TopoDS_Shape& shape) {
   if (found != nullptr) model_.setAttributes(native, *found);
 }
 
-void RawModelBuilder::addSolidBody(const TopoDS_Shape& solid) {
+int RawModelBuilder::addBody(const TopoDS_Shape& shape, BodyMaps& maps) {
   const int body = static_cast<int>(model_.bodies.size());
   model_.bodies.emplace_back();
-  model_.bodies.back().shape = solid;
+  model_.bodies.back().shape = shape;
+  TopExp::MapShapes(shape, TopAbs_FACE, maps.faces);
+  TopExp::MapShapes(shape, TopAbs_EDGE, maps.edges);
+  TopExp::MapShapes(shape, TopAbs_VERTEX, maps.vertices);
+  addTopology(maps);
+  return body;
+}
+
+void RawModelBuilder::addSolidBody(const TopoDS_Shape& solid) {
   BodyMaps maps;
-  TopExp::MapShapes(solid, TopAbs_FACE, maps.faces);
-  TopExp::MapShapes(solid, TopAbs_EDGE, maps.edges);
-  TopExp::MapShapes(solid, TopAbs_VERTEX, maps.vertices);
-  addTopology(body, maps);
+  const int body = addBody(solid, maps);
 
   const int lump = static_cast<int>(model_.lumps.size());
   const int volume = static_cast<int>(model_.volumes.size());
@@ -210,14 +215,8 @@ void RawModelBuilder::addSolidBody(const TopoDS_Shape& solid) {
 }
 
 void RawModelBuilder::addLooseBody(const TopoDS_Shape& compound) {
-  const int body = static_cast<int>(model_.bodies.size());
-  model_.bodies.emplace_back();
-  model_.bodies.back().shape = compound;
   BodyMaps maps;
-  TopExp::MapShapes(compound, TopAbs_FACE, maps.faces);
-  TopExp::MapShapes(compound, TopAbs_EDGE, maps.edges);
-  TopExp::MapShapes(compound, TopAbs_VERTEX, maps.vertices);
-  addTopology(body, maps);
+  const int body = addBody(compound, maps);
 
   for (TopoDS_Iterator it(compound); it.More(); it.Next()) {
     const TopoDS_Shape& part = it.Value();
@@ -273,7 +272,7 @@ int RawModelBuilder::addShell(const TopoDS_Shape& shell, BodyMaps& maps) {
   return static_cast<int>(model_.shells.size()) - 1;
 }
 
-void RawModelBuilder::addTopology(int /*body*/, BodyMaps& maps) {
+void RawModelBuilder::addTopology(BodyMaps& maps) {
   maps.firstVertex = static_cast<int>(model_.vertices.size());
   for (int i = 1; i <= maps.vertices.Extent(); ++i) {
     VertexRecord vertex;

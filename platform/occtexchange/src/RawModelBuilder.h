@@ -26,9 +26,11 @@ public:
 private:
   struct BodyMaps;
 
+  // A new body over the shape, with the records of its faces, edges and vertices.
+  int addBody(const TopoDS_Shape& shape, BodyMaps& maps);
   void addSolidBody(const TopoDS_Shape& solid);
   void addLooseBody(const TopoDS_Shape& compound);
-  void addTopology(int body, BodyMaps& maps);
+  void addTopology(BodyMaps& maps);
   int addShell(const TopoDS_Shape& shell, BodyMaps& maps);
   void addLoops(int face, BodyMaps& maps);
   int addSurface(const TopoDS_Face& face);

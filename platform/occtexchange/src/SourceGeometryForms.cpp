@@ -53,6 +53,20 @@ bool usable(double low, double high) {
          std::abs(low) < Precision::Infinite() && std::abs(high) < Precision::Infinite();
 }
 
+// A straight curve over [low, high] as a degree-1 B-spline in the same parameter.
+template <class Spline, class Poles, class Curve>
+Handle(Spline) segment(const Handle(Curve)& curve, double low, double high) {
+  Poles poles(1, 2);
+  poles(1) = curve->Value(low);
+  poles(2) = curve->Value(high);
+  TColStd_Array1OfReal knots(1, 2);
+  knots(1) = low;
+  knots(2) = high;
+  TColStd_Array1OfInteger multiplicities(1, 2);
+  multiplicities.Init(2);
+  return new Spline(poles, knots, multiplicities, 1);
+}
+
 }  // namespace
 
 int curveKind(const Handle(Geom_Curve)& curve) {
@@ -115,15 +129,7 @@ Handle(Geom_BSplineCurve) bsplineOf(const Handle(Geom_Curve)& curve, double low,
     }
     if (!usable(low, high)) return nullptr;
     if (curve->IsKind(STANDARD_TYPE(Geom_Line))) {
-      TColgp_Array1OfPnt poles(1, 2);
-      poles(1) = curve->Value(low);
-      poles(2) = curve->Value(high);
-      TColStd_Array1OfReal knots(1, 2);
-      knots(1) = low;
-      knots(2) = high;
-      TColStd_Array1OfInteger multiplicities(1, 2);
-      multiplicities.Init(2);
-      return new Geom_BSplineCurve(poles, knots, multiplicities, 1);
+      return segment<Geom_BSplineCurve, TColgp_Array1OfPnt>(curve, low, high);
     }
     // Conics and everything else: an approximation in the curve's own parameter, so that edge
     // ranges keep their meaning.
@@ -148,15 +154,7 @@ Handle(Geom2d_BSplineCurve) bsplineOf(const Handle(Geom2d_Curve)& curve, double 
     }
     if (!usable(low, high)) return nullptr;
     if (curve->IsKind(STANDARD_TYPE(Geom2d_Line))) {
-      TColgp_Array1OfPnt2d poles(1, 2);
-      poles(1) = curve->Value(low);
-      poles(2) = curve->Value(high);
-      TColStd_Array1OfReal knots(1, 2);
-      knots(1) = low;
-      knots(2) = high;
-      TColStd_Array1OfInteger multiplicities(1, 2);
-      multiplicities.Init(2);
-      return new Geom2d_BSplineCurve(poles, knots, multiplicities, 1);
+      return segment<Geom2d_BSplineCurve, TColgp_Array1OfPnt2d>(curve, low, high);
     }
     Geom2dConvert_ApproxCurve approximation(new Geom2d_TrimmedCurve(curve, low, high),
                                             Precision::PConfusion(), GeomAbs_C2, 200, 9);
