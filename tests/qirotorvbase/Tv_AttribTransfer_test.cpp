@@ -111,6 +111,21 @@ TEST_F(Tv_AttribTransferTest, RoleTestsAnswerForGroupsByTheirRole) {
   }
 }
 
+TEST_F(Tv_AttribTransferTest, ASecondRoleAttributeGivesASecondRole) {
+  VELGROUP* g = group();
+  ASSERT_TRUE(Tv_AttribTransfer::setGroupType(g, Tv_AttribTransfer::QIROTorvGroupSelectionSet));
+  ASSERT_TRUE(Tv_AttribTransfer::SetIntegerAttrib(g, "QIRO_TORV_GROUP_TYPE",
+                                                  Tv_AttribTransfer::QIROTorvGroupLayerFilter, false,
+                                                  SplitKeep, MergeKeepKept, TransIgnore, CopyCopy));
+  bool flag = false;
+  EXPECT_TRUE(Tv_AttribTransfer::isSelectionSet(g, flag) && flag);
+  EXPECT_TRUE(Tv_AttribTransfer::isLayerFilter(g, flag) && flag);
+  EXPECT_TRUE(Tv_AttribTransfer::isLayer(g, flag) && !flag);
+  Tv_AttribTransfer::QIROTorvGroupType type = Tv_AttribTransfer::QIROTorvGroupNote;
+  EXPECT_TRUE(Tv_AttribTransfer::getGroupType(g, type));
+  EXPECT_EQ(type, Tv_AttribTransfer::QIROTorvGroupSelectionSet) << "the first role is the group type";
+}
+
 TEST_F(Tv_AttribTransferTest, RoleTestsFailForEntitiesThatAreNoCollections) {
   const ENTITY* notCollections[] = {nullptr, point(), deletedPoint()};
   for (const ENTITY* e : notCollections) {

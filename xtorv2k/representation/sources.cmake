@@ -10,4 +10,8 @@ list(APPEND XTORV2K_SOURCES
   representation/QIROTorvBRepExporterNative.cpp
   representation/QIROTorvBRepExporterIso.cpp
 )
+# The document-feature exporter with its factory.
+list(APPEND XTORV2K_SOURCES
+  representation/QIROTorvDocFeatureExporter.cpp
+)
 list(APPEND XTORV2K_PUBLIC_LINKS xtorv::xkern2k)

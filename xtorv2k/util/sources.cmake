@@ -61,6 +61,10 @@ list(APPEND XTORV2K_SOURCES
   util/tv_newgroup.cpp
   util/QIROTorvLayerIndex.cpp
 )
+# The layer-filter import of the document-feature importer.
+list(APPEND XTORV2K_SOURCES
+  util/QIROTorvLayerFilterImporter.cpp
+)
 # The geometry import keeps its own list.
 include(${CMAKE_CURRENT_LIST_DIR}/sources_geomimport.cmake)
 # Export pre-processing: the body recipes, and the document recipes that replace the solids.

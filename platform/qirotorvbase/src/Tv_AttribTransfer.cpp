@@ -177,11 +177,18 @@ std::wstring wideFromUtf8(const std::string& text) {
   return wide;
 }
 
+// A group holds every role that one of its role attributes names: setGroupType keeps one, and a
+// second one added beside it (SetIntegerAttrib without replace) gives the group a second role.
 bool roleTest(const ENTITY* entity, Tv_AttribTransfer::QIROTorvGroupType role, bool& flag) {
   const ENTITY* owner = live_entity(entity);
   if (owner == nullptr || !is_VELCOLLECTION(owner)) return false;
-  int type = -1;
-  flag = readInteger(owner, kGroupType, type) && type == role;
+  flag = false;
+  for (ATTRIB* a = find_attrib(owner, ATTRIB_GEN_NAME_TYPE); a != nullptr && !flag;
+       a = find_next_attrib(a, ATTRIB_GEN_NAME_TYPE)) {
+    const ATTRIB_GEN_NAME* named = static_cast<const ATTRIB_GEN_NAME*>(a);
+    flag = named->has_name(kGroupType) && is_ATTRIB_GEN_INTEGER(named) &&
+           static_cast<const ATTRIB_GEN_INTEGER*>(named)->value() == role;
+  }
   return true;
 }
 

@@ -3,30 +3,9 @@
 #include <string>
 #include <utility>
 
+#include "support/framework/SourceAnswers.h"
+
 namespace xtorv::test {
-
-namespace {
-
-template <class T>
-VELIResult answer(const std::optional<T>& stored, T& out) {
-  if (!stored) return QIROResult::NotFound;
-  out = *stored;
-  return QIROResult::Ok;
-}
-
-VELIResult answer(const std::optional<std::string>& stored, QIROString& out) {
-  if (!stored) return QIROResult::NotFound;
-  out = QIROString(*stored);
-  return QIROResult::Ok;
-}
-
-VELIResult answer(const std::optional<std::array<double, 4>>& stored, double* rgba) {
-  if (!stored) return QIROResult::NotFound;
-  for (std::size_t k = 0; k < 4; ++k) rgba[k] = (*stored)[k];
-  return QIROResult::Ok;
-}
-
-}  // namespace
 
 TableAttributeExporter::TableAttributeExporter(std::shared_ptr<SourceState> state)
     : state_(std::move(state)) {}

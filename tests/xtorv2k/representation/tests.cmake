@@ -13,3 +13,10 @@ list(APPEND XTORV2K_TEST_SOURCES
   representation/QIROTorvBRepExporterNative_test.cpp
 )
 list(APPEND XTORV2K_TEST_LINKS xtorv_support_kernel xtorv_support_framework)
+# The document-feature exporter and importer, over kernel documents of every feature and the
+# table-driven document-feature source.
+list(APPEND XTORV2K_TEST_SOURCES
+  representation/docfeature_test_kit.cpp
+  representation/QIROTorvDocFeatureExporter_test.cpp
+)
+list(APPEND XTORV2K_TEST_LINKS xtorv_support_framework)

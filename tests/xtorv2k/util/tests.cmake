@@ -30,9 +30,10 @@ list(APPEND XTORV2K_TEST_LINKS xtorv_support_events)
 list(APPEND XTORV2K_TEST_SOURCES
   util/tv_bodyprocessor_test.cpp
 )
-# The layer index, with the table-driven source's attribute exporter as the source of layers.
+# The layer index and the layer-filter import, over the table-driven sources.
 list(APPEND XTORV2K_TEST_SOURCES
   util/QIROTorvLayerIndex_test.cpp
+  util/QIROTorvLayerFilterImporter_test.cpp
 )
 list(APPEND XTORV2K_TEST_LINKS xtorv_support_framework)
 # The geometry import keeps its own list.

@@ -15,7 +15,8 @@
 //   colour            the kernel's colour attribute (ATTRIB_RGB)
 //   group role        "QIRO_TORV_GROUP_TYPE" (integer, a QIROTorvGroupType) on the group or
 //                     collection itself: a group is a layer, a filter... because it says so, not
-//                     because of its label or its members
+//                     because of its label or its members; a second role attribute added beside
+//                     the first gives it a second role (a selection set that is a filter too)
 //   current flag      "QIRO_TORV_CURRENT" (integer 0 or 1)
 //   layer-filter type "QIRO_TORV_LAYER_FILTER_TYPE" (integer)
 //   value, value type "QIRO_TORV_VALUE" (text), "QIRO_TORV_VALUE_TYPE" (integer)
