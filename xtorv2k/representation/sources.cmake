@@ -10,8 +10,9 @@ list(APPEND XTORV2K_SOURCES
   representation/QIROTorvBRepExporterNative.cpp
   representation/QIROTorvBRepExporterIso.cpp
 )
-# The document-feature exporter with its factory.
+# The document-feature exporter and importer with their factories.
 list(APPEND XTORV2K_SOURCES
   representation/QIROTorvDocFeatureExporter.cpp
+  representation/QIROTorvDocFeatureImporter.cpp
 )
 list(APPEND XTORV2K_PUBLIC_LINKS xtorv::xkern2k)

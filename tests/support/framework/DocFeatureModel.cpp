@@ -7,56 +7,64 @@ namespace xtorv::test {
 DocFeatureModel::DocFeatureModel() = default;
 
 template <class Record>
-int DocFeatureModel::append(std::vector<Record>& table, Record record) {
-  if (record.native == nullptr) record.native = newNative();
-  table.push_back(std::move(record));
+Record& DocFeatureModel::append(std::vector<Record>& table) {
+  // Made in place: the records are filled after they are in their table.
+  table.emplace_back();
+  table.back().native = newNative();
+  return table.back();
+}
+
+namespace {
+
+template <class Record>
+int lastIndex(const std::vector<Record>& table) {
   return static_cast<int>(table.size()) - 1;
 }
 
+}  // namespace
+
 int DocFeatureModel::addWcs(const Vec3& translation, bool active) {
-  FeatureWcs record;
+  FeatureWcs& record = append(workingCoordinateSystems);
   record.placement->translation = translation;
   record.active = active;
-  return append(workingCoordinateSystems, std::move(record));
+  return lastIndex(workingCoordinateSystems);
 }
 
 int DocFeatureModel::addSelectionSet(const std::string& name, std::vector<void*> members,
                                      bool current) {
-  FeatureSelectionSet record;
+  FeatureSelectionSet& record = append(selectionSets);
   record.attributes.name = name;
   record.members = std::move(members);
   record.current = current;
-  return append(selectionSets, std::move(record));
+  return lastIndex(selectionSets);
 }
 
 int DocFeatureModel::addLayerFilter(const std::string& name, int type,
                                     std::vector<std::optional<int>> layerNumbers) {
-  FeatureLayerFilter record;
+  FeatureLayerFilter& record = append(layerFilters);
   record.filterName = name;
   record.type = type;
   record.layers = std::move(layerNumbers);
-  return append(layerFilters, std::move(record));
+  return lastIndex(layerFilters);
 }
 
 int DocFeatureModel::addGroup(std::vector<void*> members) {
-  FeatureGroup record;
-  record.members = std::move(members);
-  return append(groups, std::move(record));
+  append(groups).members = std::move(members);
+  return lastIndex(groups);
 }
 
 int DocFeatureModel::addNote(const std::string& name) {
-  FeatureNote record;
-  record.noteName = name;
-  return append(notes, std::move(record));
+  append(notes).noteName = name;
+  return lastIndex(notes);
 }
 
 int DocFeatureModel::addParameter(int note, const std::string& name, const std::string& value,
                                   int valueType) {
-  FeatureParameter record;
+  FeatureParameter& record = append(parameters);
   record.name = name;
   record.value = value;
   record.valueType = valueType;
-  const int parameter = append(parameters, std::move(record));
+  const int parameter = lastIndex(parameters);
   if (note >= 0 && note < static_cast<int>(notes.size())) {
     notes[static_cast<std::size_t>(note)].parameters.push_back(parameter);
   }

@@ -109,8 +109,9 @@ public:
   void* newNative() { return natives_.newNative(); }
 
 private:
+  // A new record with a new native pointer at the end of the table.
   template <class Record>
-  int append(std::vector<Record>& table, Record record);
+  Record& append(std::vector<Record>& table);
 
   // Hands out the native pointers (the B-rep model's own supply, so none is ever shared).
   SourceModel natives_;

@@ -71,8 +71,8 @@ TEST_F(DocFeatureExport, PreProcessSortsEveryFeatureOfTheDocument) {
       "Set Picked current=1 {A, B}",
       "Set Both current=0 {Sketch}",
       "Filter Both type=1 current=0 {2 Sketch}",
-      "Filter Mech type=1 current=1 {1 Parts (current), 2 Sketch}",
-      "Filter All type=0 current=0 {1 Parts (current), 2 Sketch}",
+      "Filter Mech type=1 current=1 {1 Parts (1, 0, 0) current, 2 Sketch}",
+      "Filter All type=0 current=0 {1 Parts (1, 0, 0) current, 2 Sketch}",
       "Group {A, {B}}",
   };
   EXPECT_EQ(xtorv::test::describeFeatures(exporter, nameOf), expected)

@@ -74,6 +74,49 @@ std::string describeGroup(QIRODocumentFeatureExporter& exporter, const QIROIdent
 
 }  // namespace
 
+std::string labelOf(const ENTITY* e) {
+  QIROString label;
+  return Tv_AttribTransfer::getLabel(e, label) ? label.str() : "<none>";
+}
+
+int numberOf(const ENTITY* e) {
+  int id = -99;
+  Tv_AttribTransfer::getID(e, id);
+  return id;
+}
+
+bool currentOf(const ENTITY* e) {
+  bool current = false;
+  return Tv_AttribTransfer::getCurrent(e, current) && current;
+}
+
+std::vector<ENTITY*> membersOf(const VELCOLLECTION* collection) {
+  std::vector<ENTITY*> out;
+  const ENTITY_LIST& members = collection->member_list();
+  for (ENTITY* e = (members.init(), members.next()); e != nullptr; e = members.next()) out.push_back(e);
+  return out;
+}
+
+std::vector<ENTITY*> groupsOf(ENTITY* e) {
+  ENTITY_LIST groups;
+  api_ct_return_groups(e, groups);
+  std::vector<ENTITY*> out;
+  for (ENTITY* g = (groups.init(), groups.next()); g != nullptr; g = groups.next()) out.push_back(g);
+  return out;
+}
+
+void ownDocumentEntities(EntityOwner& owner, const QIROTorvDocument& document) {
+  ENTITY_LIST listed = *document.GetNativeEntityList();
+  // The walk reaches the nested collections it adds on the way.
+  for (ENTITY* e = (listed.init(), listed.next()); e != nullptr; e = listed.next()) {
+    if (!is_VELCOLLECTION(e)) continue;
+    for (ENTITY* m : membersOf(static_cast<VELCOLLECTION*>(e))) {
+      if (is_VELCOLLECTION(m)) listed.add(m);
+    }
+  }
+  for (ENTITY* e = (listed.init(), listed.next()); e != nullptr; e = listed.next()) owner.own(e);
+}
+
 VELGROUP* makeLayer(EntityOwner& owner, std::optional<int> layerNumber, const char* label) {
   VELGROUP* g = makeGroup(owner, Role::QIROTorvGroupLayer, label);
   if (layerNumber) Tv_AttribTransfer::setID(g, *layerNumber);
@@ -212,11 +255,17 @@ std::vector<std::string> describeFeatures(QIRODocumentFeatureExporter& exporter,
     for (int layer : numbers) {
       QIROString layerName;
       bool layerCurrent = false;
+      double rgba[4] = {-1, -1, -1, -1};
+      std::string colour;
       if (attributes != nullptr) {
         attributes->GetLayerName(layer, layerName);
         attributes->GetLayerState(layer, layerCurrent);
+        if (attributes->GetLayerColor(layer, rgba) == 0) {
+          colour = " (" + number(rgba[0]) + ", " + number(rgba[1]) + ", " + number(rgba[2]) + ")";
+        }
       }
-      layers.push_back(std::to_string(layer) + " " + layerName.str() + (layerCurrent ? " (current)" : ""));
+      layers.push_back(std::to_string(layer) + " " + layerName.str() + colour +
+                       (layerCurrent ? " current" : ""));
     }
     lines.push_back("Filter " + name.str() + " type=" + std::to_string(static_cast<int>(type)) +
                     " current=" + (current ? "1" : "0") + " " + joined(layers, false));

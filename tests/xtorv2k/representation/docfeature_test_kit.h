@@ -57,10 +57,22 @@ struct FeatureDocument {
   VELCOLLECTION* inner = nullptr;
 };
 
+// What the tests read of groups and collections: the label ("<none>" without one), the number
+// (-99 without one), the current flag (false without one), the members in order and the groups
+// that hold an entity in the order it joined them.
+std::string labelOf(const ENTITY* e);
+int numberOf(const ENTITY* e);
+bool currentOf(const ENTITY* e);
+std::vector<ENTITY*> membersOf(const VELCOLLECTION* collection);
+std::vector<ENTITY*> groupsOf(ENTITY* e);
+// Hands the owner every entity the document lists and every collection nested in a listed one
+// (what an import made lives there).
+void ownDocumentEntities(EntityOwner& owner, const QIROTorvDocument& document);
+
 // One line per feature the exporter answers, members named by nameOf (sorted where the order is
 // the kernel's business): working coordinate systems with their translation, active flag and
 // name; selection sets with their name, current flag and member names; layer filters with name,
-// type, current flag and layer numbers, each layer with its name and current state as the
+// type, current flag and layer numbers, each layer with its name, colour and current state as the
 // attribute exporter gives them by number; associative groups as nested member lists.
 std::vector<std::string> describeFeatures(QIRODocumentFeatureExporter& exporter,
                                           const std::function<std::string(const ENTITY*)>& nameOf);

@@ -18,5 +18,8 @@ list(APPEND XTORV2K_TEST_LINKS xtorv_support_kernel xtorv_support_framework)
 list(APPEND XTORV2K_TEST_SOURCES
   representation/docfeature_test_kit.cpp
   representation/QIROTorvDocFeatureExporter_test.cpp
+  representation/QIROTorvDocFeatureImporter_test.cpp
+  representation/docfeature_roundtrip_test.cpp
 )
-list(APPEND XTORV2K_TEST_LINKS xtorv_support_framework)
+# The importer's end-of-translation events are recorded.
+list(APPEND XTORV2K_TEST_LINKS xtorv_support_events)

@@ -19,6 +19,7 @@
 #include "veltorv/ENTITY_LIST.h"
 #include "veltorv/VELGROUP.h"
 #include "veltorv/entity_registry.h"
+#include "xtorv2k/representation/docfeature_test_kit.h"
 
 namespace {
 
@@ -26,25 +27,13 @@ using xtorv::test::DocFeatureModel;
 using xtorv::test::SourceLayer;
 using xtorv::test::TableDocFeatureExporter;
 using Role = Tv_AttribTransfer::QIROTorvGroupType;
-
-int numberOf(const ENTITY* group) {
-  int id = -99;
-  Tv_AttribTransfer::getID(group, id);
-  return id;
-}
-
-std::string labelOf(const ENTITY* group) {
-  QIROString label;
-  return Tv_AttribTransfer::getLabel(group, label) ? label.str() : "<none>";
-}
+using xtorv::test::labelOf;
+using xtorv::test::numberOf;
 
 // The layer numbers of a filter's members, in member order.
 std::vector<int> memberNumbers(const VELGROUP* filter) {
   std::vector<int> numbers;
-  const ENTITY_LIST& members = filter->member_list();
-  for (ENTITY* e = (members.init(), members.next()); e != nullptr; e = members.next()) {
-    numbers.push_back(numberOf(e));
-  }
+  for (ENTITY* e : xtorv::test::membersOf(filter)) numbers.push_back(numberOf(e));
   return numbers;
 }
 

@@ -27,6 +27,7 @@
 #include "veltorv/ATTRIB.h"
 #include "veltorv/api_entity.h"
 #include "veltorv/entity_registry.h"
+#include "xtorv2k/representation/docfeature_test_kit.h"
 
 namespace {
 
@@ -35,6 +36,10 @@ using xtorv::test::SourceModel;
 using xtorv::test::SourceRef;
 using xtorv::test::TableBRepExporter;
 using Role = Tv_AttribTransfer::QIROTorvGroupType;
+using xtorv::test::currentOf;
+using xtorv::test::groupsOf;
+using xtorv::test::labelOf;
+using xtorv::test::numberOf;
 
 constexpr VELIResult kNotAvailable = 0x3000006;
 
@@ -75,31 +80,6 @@ protected:
   QIRODocument document_;
   QIROHandle<TableBRepExporter> source_;
 };
-
-std::vector<ENTITY*> groupsOf(ENTITY* e) {
-  ENTITY_LIST groups;
-  api_ct_return_groups(e, groups);
-  std::vector<ENTITY*> out;
-  for (ENTITY* g = (groups.init(), groups.next()); g != nullptr; g = groups.next()) out.push_back(g);
-  return out;
-}
-
-std::string labelOf(const ENTITY* group) {
-  QIROString label;
-  return Tv_AttribTransfer::getLabel(group, label) ? label.str() : "<none>";
-}
-
-int numberOf(const ENTITY* group) {
-  int id = -99;
-  Tv_AttribTransfer::getID(group, id);
-  return id;
-}
-
-bool currentOf(const ENTITY* group) {
-  bool current = false;
-  Tv_AttribTransfer::getCurrent(group, current);
-  return current;
-}
 
 struct PlacementCase {
   const char* name;
