@@ -66,6 +66,23 @@ TEST(QIROHashMap, HashIsTakenAsUnsignedModuloTheCapacity) {
   EXPECT_EQ(map.keyAt(16), 1);
 }
 
+TEST(QIROHashMap, SlotIsTheHashModuloAnyCapacity) {
+  // The table reduces hashes by multiplication; it must give the remainder exactly for every
+  // 32-bit hash and capacity, the extremes included.
+  const std::uint32_t capacities[] = {1, 2, 3, 7, 17, 34, 17u << 17, 1000003, 0x7FFFFFFFu,
+                                      0x80000000u, 0xFFFFFFFEu, 0xFFFFFFFFu};
+  std::uint32_t random = 12345;
+  for (std::uint32_t n : capacities) {
+    const qirobase::detail::SlotModulus modulus(n);
+    std::vector<std::uint32_t> hashes = {0, 1, n - 1, n, n + 1, 2 * n - 1, 0x7FFFFFFFu, 0x80000000u,
+                                         0xFFFFFFFEu, 0xFFFFFFFFu};
+    for (int i = 0; i < 200; ++i) hashes.push_back(random = random * 1664525u + 1013904223u);
+    for (std::uint32_t h : hashes) {
+      ASSERT_EQ(modulus.of(h), h % n) << "hash " << h << " capacity " << n;
+    }
+  }
+}
+
 TEST(QIROHashMap, ProbeWrapsPastTheLastSlot) {
   HomeMap map = makeHomeMap();
   map.insert(1601, 1);

@@ -4,7 +4,7 @@
 
 #include "qirobase/detail/HashTable.h"
 
-// A set of K in open addressing over parallel key and used-flag arrays: 17 initial slots, load
+// A set of K in open addressing over slots of a key and a used flag: 17 initial slots, load
 // factor 0.75, doubling before an insertion, linear probing with wrap-around, slot-order walks.
 // Hashing and equality as in QIROHashMap. Not safe for concurrent use.
 template <class K>

@@ -1,5 +1,6 @@
 #pragma once
-// The framework's hash map: open addressing over parallel key, value and used-flag arrays.
+// The framework's hash map: open addressing over slots that each hold a key, its value and a
+// used flag.
 #include <cstdint>
 
 #include "qirobase/detail/HashTable.h"
@@ -34,14 +35,14 @@ public:
 
   // The value of the key, or V() when the key is absent.
   V get(const K& key) const {
-    const int slot = table_.find(key);
-    return slot < 0 ? V() : table_.valueAt(slot);
+    const V* value = table_.findValue(key);
+    return value != nullptr ? *value : V();
   }
   // True, with the value copied out, when the key is present; otherwise `value` is untouched.
   bool find(const K& key, V& value) const {
-    const int slot = table_.find(key);
-    if (slot < 0) return false;
-    value = table_.valueAt(slot);
+    const V* stored = table_.findValue(key);
+    if (stored == nullptr) return false;
+    value = *stored;
     return true;
   }
   bool contains(const K& key) const { return table_.find(key) >= 0; }

@@ -1,9 +1,10 @@
 #pragma once
 // The open-addressing table behind QIROHashMap and QIROHashList. Callers see its slot order
 // (walks and results built from them come in that order), so the probe, growth and removal rules
-// below are fixed and must not be "improved".
+// below are fixed and must not be "improved". How the slots are stored and how the hash is
+// reduced to a slot is free: each slot keeps its key, value and used flag together, so that a
+// probe reads one cache line, and the remainder by the capacity is taken by multiplication.
 #include <cstdint>
-#include <deque>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -16,6 +17,28 @@ namespace qirobase::detail {
 // Value type of a table that stores keys only.
 struct NoValue {};
 
+// h mod n for every 32-bit h and n > 0, as one multiplication by a constant made once per n
+// and the high half of a second one (Lemire, Kaser and Kurz, "Faster remainder by direct
+// computation", 2019), instead of a division per look-up.
+class SlotModulus {
+public:
+  explicit SlotModulus(std::uint32_t n = 1) : n_(n), magic_(UINT64_C(0xFFFFFFFFFFFFFFFF) / n + 1) {}
+  std::uint32_t count() const { return n_; }
+  std::uint32_t of(std::uint32_t h) const {
+#if defined(__SIZEOF_INT128__)
+    __extension__ using Wide = unsigned __int128;
+    const std::uint64_t fraction = magic_ * h;
+    return static_cast<std::uint32_t>((static_cast<Wide>(fraction) * n_) >> 64);
+#else
+    return h % n_;
+#endif
+  }
+
+private:
+  std::uint32_t n_;
+  std::uint64_t magic_;
+};
+
 template <class K, class V>
 class HashTable {
 public:
@@ -27,10 +50,6 @@ public:
   static constexpr float kDefaultLoadFactor = 0.75f;
 
   enum class OnPresent { Replace, Keep };
-
-  // std::vector<bool> packs its elements and hands out proxies, not references, so maps of bool
-  // (a layer group to "attributes complete") keep their values in a deque.
-  using ValueStore = std::conditional_t<std::is_same_v<V, bool>, std::deque<V>, std::vector<V>>;
 
   // A capacity below 1 becomes the default; a load factor outside (0, 1] becomes 0.75, because a
   // larger one would let the table fill up and a probe never end.
@@ -48,22 +67,26 @@ public:
     if (static_cast<float>(count_ + 1) > static_cast<float>(capacity()) * loadFactor_) {
       rebuild(capacity() * 2);
     }
-    bool found = false;
-    const int slot = probe(key, found);
-    if (found) {
-      if (onPresent == OnPresent::Replace) values_[slot] = value;
+    const Probe p = probe(key);
+    if (p.found) {
+      if (onPresent == OnPresent::Replace) slots_[p.slot].value = value;
       return false;
     }
-    if (slot < 0) return false;  // unreachable with a load factor of at most 1
-    store(slot, key, value);
+    if (p.slot < 0) return false;  // unreachable with a load factor of at most 1
+    store(p.slot, key, value);
     return true;
   }
 
   // The slot holding the key, or -1.
   int find(const K& key) const {
-    bool found = false;
-    const int slot = probe(key, found);
-    return found ? slot : -1;
+    const Probe p = probe(key);
+    return p.found ? p.slot : -1;
+  }
+
+  // The value stored for the key, or null.
+  const V* findValue(const K& key) const {
+    const Probe p = probe(key);
+    return p.found ? &slots_[static_cast<std::size_t>(p.slot)].value : nullptr;
   }
 
   // Empties the key's slot, then re-inserts every entry that follows it up to the next empty
@@ -73,12 +96,11 @@ public:
     if (slot < 0) return false;
     release(slot);
     const int n = capacity();
-    for (int i = (slot + 1) % n, visited = 0; used_[i] && visited < n; i = (i + 1) % n, ++visited) {
-      K movedKey = std::move(keys_[i]);
-      V movedValue = std::move(values_[i]);
+    for (int i = (slot + 1) % n, visited = 0; slots_[i].used && visited < n; i = (i + 1) % n, ++visited) {
+      K movedKey = std::move(slots_[i].key);
+      V movedValue = std::move(slots_[i].value);
       release(i);
-      bool found = false;
-      const int target = probe(movedKey, found);
+      const int target = probe(movedKey).slot;
       store(target, std::move(movedKey), std::move(movedValue));
     }
     return true;
@@ -86,9 +108,7 @@ public:
 
   // Back to the initial number of empty slots; stored keys and values are destroyed.
   void clear() {
-    keys_.clear();
-    values_.clear();
-    used_.clear();
+    slots_.clear();
     allocate(initialCapacity_);
   }
 
@@ -96,9 +116,10 @@ public:
   // it; false, with the outputs unchanged, past the last slot.
   bool nextEntry(K& key, V* value) {
     for (; cursor_ >= 0 && cursor_ < capacity(); ++cursor_) {
-      if (!used_[cursor_]) continue;
-      key = keys_[cursor_];
-      if (value) *value = values_[cursor_];
+      const Slot& s = slots_[cursor_];
+      if (!s.used) continue;
+      key = s.key;
+      if (value) *value = s.value;
       ++cursor_;
       return true;
     }
@@ -106,97 +127,120 @@ public:
   }
 
   int count() const { return count_; }
-  int capacity() const { return static_cast<int>(used_.size()); }
+  int capacity() const { return static_cast<int>(modulus_.count()); }
   float loadFactor() const { return loadFactor_; }
   int cursor() const { return cursor_; }
   void setCursor(int slot) { cursor_ = slot > 0 ? slot : 0; }
   HashFunction hashFunction() const { return hash_; }
   EqualFunction equalFunction() const { return equal_; }
 
-  bool isUsed(int slot) const { return slot >= 0 && slot < capacity() && used_[slot]; }
+  bool isUsed(int slot) const { return slot >= 0 && slot < capacity() && slots_[slot].used; }
   // An empty or out-of-range slot answers a default key or value; out of range is also reported
   // as an assertion.
   const K& keyAt(int slot) const {
-    if (checkSlot(slot)) return keys_[slot];
+    if (checkSlot(slot)) return slots_[slot].key;
     static const K emptyKey{};
     return emptyKey;
   }
   const V& valueAt(int slot) const {
-    if (checkSlot(slot)) return values_[slot];
+    if (checkSlot(slot)) return slots_[slot].value;
     static const V emptyValue{};
     return emptyValue;
   }
 
 private:
+  struct Slot {
+    K key{};
+    V value{};
+    bool used = false;
+  };
+
+  // Keys compared by plain == by default (integers, pointers).
+  static constexpr bool kPlainKeys = std::is_integral_v<K> || std::is_pointer_v<K>;
+
   std::uint32_t hashOf(const K& key) const {
     return hash_ ? hash_(key) : QIROHashTraits<K>::hash(key);
   }
-  bool same(const K& searched, const K& stored) const {
-    return equal_ ? equal_(searched, stored) : QIROHashTraits<K>::equal(searched, stored);
+
+  // Where a probe for a key ends: the slot of an equal key (found) or the first empty slot; slot
+  // -1 when the table is full and the key absent. Returned by value, so that a look-up keeps it
+  // in registers.
+  struct Probe {
+    int slot;
+    bool found;
+  };
+
+  // Linear probe from the hash modulo the capacity to the end of the slots, then from slot 0 up
+  // to the start. Most keys sit in their home slot (seven in ten at the usual loads), so that
+  // test is inline in the look-up and the rest of the run is walked out of line.
+  Probe probe(const K& key) const {
+    const std::uint32_t start = modulus_.of(hashOf(key));
+    if constexpr (kPlainKeys) {
+      if (equal_ == nullptr) {
+        const Slot& home = slots_[start];
+        if (!home.used) return Probe{static_cast<int>(start), false};
+        if (home.key == key) return Probe{static_cast<int>(start), true};
+      }
+    }
+    return probeOnward(start, key);
   }
 
-  // Linear probe from the hash modulo the capacity to the end of the arrays, then from slot 0 up
-  // to the start: the first empty slot (found false) or the slot of an equal key (found true);
-  // -1 when the table is full and the key absent.
-  int probe(const K& key, bool& found) const {
-    found = false;
-    const std::uint32_t n = static_cast<std::uint32_t>(capacity());
-    const std::uint32_t start = hashOf(key) % n;
+  [[gnu::noinline]] Probe probeOnward(std::uint32_t start, const K& key) const {
+    if (equal_ != nullptr) return probeFrom(start, key, equal_);
+    return probeFrom(start, key, [](const K& searched, const K& stored) {
+      return QIROHashTraits<K>::equal(searched, stored);
+    });
+  }
+
+  template <class Equal>
+  Probe probeFrom(std::uint32_t start, const K& key, Equal&& equal) const {
+    const std::uint32_t n = modulus_.count();
+    const Slot* slots = slots_.data();
     for (std::uint32_t i = start; i < n; ++i) {
-      if (!used_[i]) return static_cast<int>(i);
-      if (same(key, keys_[i])) {
-        found = true;
-        return static_cast<int>(i);
-      }
+      if (!slots[i].used) return Probe{static_cast<int>(i), false};
+      if (equal(key, slots[i].key)) return Probe{static_cast<int>(i), true};
     }
     for (std::uint32_t i = 0; i < start; ++i) {
-      if (!used_[i]) return static_cast<int>(i);
-      if (same(key, keys_[i])) {
-        found = true;
-        return static_cast<int>(i);
-      }
+      if (!slots[i].used) return Probe{static_cast<int>(i), false};
+      if (equal(key, slots[i].key)) return Probe{static_cast<int>(i), true};
     }
-    return -1;
+    return Probe{-1, false};
   }
 
   template <class KeyArg, class ValueArg>
   void store(int slot, KeyArg&& key, ValueArg&& value) {
-    keys_[slot] = std::forward<KeyArg>(key);
-    values_[slot] = std::forward<ValueArg>(value);
-    used_[slot] = 1;
+    Slot& s = slots_[slot];
+    s.key = std::forward<KeyArg>(key);
+    s.value = std::forward<ValueArg>(value);
+    s.used = true;
     ++count_;
   }
 
   // Default values in an empty slot, so that the table holds no reference through it.
   void release(int slot) {
-    keys_[slot] = K();
-    values_[slot] = V();
-    used_[slot] = 0;
+    Slot& s = slots_[slot];
+    s.key = K();
+    s.value = V();
+    s.used = false;
     --count_;
   }
 
   void allocate(int n) {
-    keys_.resize(static_cast<std::size_t>(n));
-    values_.resize(static_cast<std::size_t>(n));
-    used_.assign(static_cast<std::size_t>(n), 0);
+    slots_.assign(static_cast<std::size_t>(n), Slot{});
+    modulus_ = SlotModulus(static_cast<std::uint32_t>(n));
     count_ = 0;
   }
 
-  // Every used slot of the old arrays, in slot order, goes into the new arrays by the insertion
+  // Every used slot of the old table, in slot order, goes into the new one by the insertion
   // rule; the order decides which of two colliding keys gets the home slot.
   void rebuild(int n) {
-    std::vector<K> oldKeys = std::move(keys_);
-    ValueStore oldValues = std::move(values_);
-    std::vector<unsigned char> oldUsed = std::move(used_);
-    keys_ = std::vector<K>();
-    values_ = ValueStore();
-    used_ = std::vector<unsigned char>();
+    std::vector<Slot> old = std::move(slots_);
+    slots_ = std::vector<Slot>();
     allocate(n);
-    for (std::size_t i = 0; i < oldUsed.size(); ++i) {
-      if (!oldUsed[i]) continue;
-      bool found = false;
-      const int slot = probe(oldKeys[i], found);
-      store(slot, std::move(oldKeys[i]), std::move(oldValues[i]));
+    for (Slot& s : old) {
+      if (!s.used) continue;
+      const int slot = probe(s.key).slot;
+      store(slot, std::move(s.key), std::move(s.value));
     }
   }
 
@@ -206,9 +250,8 @@ private:
     return false;
   }
 
-  std::vector<K> keys_;
-  ValueStore values_;
-  std::vector<unsigned char> used_;
+  std::vector<Slot> slots_;
+  SlotModulus modulus_;
   HashFunction hash_ = nullptr;
   EqualFunction equal_ = nullptr;
   float loadFactor_ = kDefaultLoadFactor;
