@@ -3,6 +3,7 @@ list(APPEND VELTORV_TEST_SOURCES
   core/entity_test.cpp
   core/entity_list_test.cpp
   core/api_block_test.cpp
+  core/api_block_alloc_test.cpp
   core/save_restore_test.cpp
   core/copy_test.cpp
   core/options_test.cpp

@@ -39,6 +39,7 @@ public:
 private:
   friend struct EntityInternals;
   friend class DELTA_STATE;
+  friend class api_block_frame;
   std::vector<BULLETIN*> bulletins_;
   BULLETIN_BOARD* next_ = nullptr;
   DELTA_STATE* owner_ = nullptr;

@@ -10,8 +10,8 @@
 #include "veltorv/outcome.h"
 #include "veltorv/torv_exception.h"
 
-// The board steps live here with the frame so that a block's opening and closing compile to one
-// call each: most blocks record nothing, and for them the bookkeeping is all there is.
+// The general board steps of a block, for everything the frame's inline path does not cover (a
+// board to make, records to roll back, merge or commit, a test hook armed).
 namespace veltorv::detail {
 namespace {
 
@@ -21,8 +21,13 @@ namespace {
 
 inline void openBoard(ThreadState& ts, const char* functionName, bool linear) {
   // Most blocks record nothing: reusing an emptied board saves an allocation per block.
-  BULLETIN_BOARD* board = ts.spareBoard != nullptr ? ts.spareBoard : new BULLETIN_BOARD();
-  ts.spareBoard = nullptr;
+  BULLETIN_BOARD* board = nullptr;
+  if (!ts.spareBoards.empty()) {
+    board = ts.spareBoards.back();
+    ts.spareBoards.pop_back();
+  } else {
+    board = new BULLETIN_BOARD();
+  }
   EntityInternals::openBoard(board, linear);
   if (ts.boards.size() < ts.boards.capacity()) {
     ts.boards.push_back(board);
@@ -48,8 +53,8 @@ inline void openBoard(ThreadState& ts, const char* functionName, bool linear) {
       return;
     }
   }
-  if (ts.spareBoard == nullptr && EntityInternals::recycle(board)) {
-    ts.spareBoard = board;
+  if (ts.spareBoards.size() < ThreadState::kSpareBoards && EntityInternals::recycle(board)) {
+    ts.spareBoards.push_back(board);
   } else {
     delete board;
   }
@@ -71,8 +76,8 @@ inline void closeBoard(ThreadState& ts, outcome& result) {
     return;
   }
   EntityInternals::closeEmpty(board);
-  if (ts.spareBoard == nullptr) {
-    ts.spareBoard = board;
+  if (ts.spareBoards.size() < ThreadState::kSpareBoards) {
+    ts.spareBoards.push_back(board);
   } else {
     delete board;
   }
@@ -98,18 +103,8 @@ void check_block(ThreadState& ts) {
 
 }  // namespace veltorv::detail
 
-api_block_frame::api_block_frame(const char* function_name, outcome& result, bool logging_form)
-    : thread_(veltorv::detail::thread_state()),
-      result_(result),
-      problems_(thread_.problems),
-      loggingForm_(logging_form) {
-  thread_.globalError = 0;
-  savedLogging_ = thread_.logging;
-  if (logging_form) thread_.logging = true;
-  veltorv::detail::openBoard(thread_, function_name, !logging_form);
-  markDepth_ = ++thread_.errorMarks;
-  mayFailAtCheck_ = thread_.doomError != 0 ||
-                    veltorv::detail::interrupt_requested.load(std::memory_order_relaxed);
+void api_block_frame::open(const char* function_name) {
+  veltorv::detail::openBoard(thread_, function_name, !loggingForm_);
 }
 
 void api_block_frame::raise_at_check() { veltorv::detail::check_block(thread_); }
@@ -125,23 +120,13 @@ void api_block_frame::caught() {
   result_ = outcome(veltorv::detail::caught_error_number(), info);
 }
 
-void api_block_frame::close(bool mayRaise) {
-  if (ended_) return;
-  ended_ = true;
-  if (result_.ok() && !thread_.boards.empty()) {
-    const BULLETIN_BOARD& board = *thread_.boards.back();
-    // An empty board leaves counts of zero, which a fresh outcome has already.
-    if (board.bulletin_count() != 0 || result_.bb_created() != 0 || result_.bb_changed() != 0 ||
-        result_.bb_deleted() != 0) {
-      result_.update_from_bb(board);
-    }
-  }
+void api_block_frame::close_board_generally() {
+  if (result_.ok() && !thread_.boards.empty()) result_.update_from_bb(*thread_.boards.back());
   veltorv::detail::closeBoard(thread_, result_);
-  thread_.logging = savedLogging_;
-  int& marks = thread_.errorMarks;
-  while (marks >= markDepth_ && marks > 0) --marks;
-  if (mayRaise && veltorv::detail::interrupt_requested.load(std::memory_order_relaxed)) {
-    sys_error(veltorv::error_number(veltorv::KernelError::Interrupt));
-  }
-  problems_.process_result(result_, loggingForm_ ? 2 : 1);
+}
+
+void api_block_frame::close_on_leaving() { close(false); }
+
+void api_block_frame::raise_interrupt() {
+  sys_error(veltorv::error_number(veltorv::KernelError::Interrupt));
 }

@@ -3,6 +3,8 @@
 #include <atomic>
 #include <vector>
 
+#include "veltorv/detail/thread_state.h"
+
 class BULLETIN_BOARD;
 class ENTITY;
 class HISTORY_STREAM;
@@ -10,37 +12,6 @@ class outcome;
 class problems_list_prop;
 
 namespace veltorv::detail {
-
-struct SaveContext;
-struct RestoreContext;
-
-// API blocks look the state up once and hand it on: a thread-local lookup from a shared library
-// costs about as much as the rest of an empty block.
-struct ThreadState {
-  ThreadState();
-  ~ThreadState();
-  ThreadState(const ThreadState&) = delete;
-  ThreadState& operator=(const ThreadState&) = delete;
-  std::vector<BULLETIN_BOARD*> boards;  // open bulletin boards, innermost last
-  BULLETIN_BOARD* spareBoard = nullptr;  // an emptied board kept for the next block
-  bool logging = true;
-  int errorMarks = 0;
-  int globalError = 0;
-  problems_list_prop* problems = nullptr;  // innermost open problems list
-  bool makingBackup = false;               // the next ENTITY constructed is a roll-back copy
-  HISTORY_STREAM* defaultStream = nullptr;
-  int doomDepth = 0;                       // board depth chosen to fail by a test hook
-  int doomError = 0;
-  SaveContext* save = nullptr;
-  RestoreContext* restore = nullptr;
-  ENTITY** fixArray = nullptr;  // while fixing pointers: the array and its length
-  int fixCount = -1;
-  // API blocks this thread has opened. Written by its thread only; read by the test hooks'
-  // process-wide count.
-  std::atomic<long> blocksOpened{0};
-};
-
-ThreadState& thread_state();
 
 // api_bb_begin / api_bb_end on a thread's state.
 void open_board(ThreadState& ts, const char* functionName, bool linear);
@@ -52,13 +23,8 @@ void check_block(ThreadState& ts);
 void register_entity(const ENTITY* e);
 void unregister_entity(const ENTITY* e);
 
-// Set while torv_request_interrupt is in force (error_system.cpp).
-extern std::atomic<bool> interrupt_requested;
-
 // Test hooks (api_test_hooks.cpp).
 bool allocation_should_fail();
-// Set while a hook that fails API blocks is armed.
-extern std::atomic<bool> block_hooks_armed;
 // Whether the block being opened is to fail by an armed hook: the error number or 0.
 int armed_block_failure(const char* functionName);
 // Counts the block being opened and decides whether it is to fail; answers the error number or 0.

@@ -15,11 +15,15 @@ namespace veltorv::detail {
 
 std::atomic<bool> interrupt_requested{false};
 
-ThreadState::ThreadState() { add_block_counter(&blocksOpened); }
+ThreadState::ThreadState() {
+  boards.reserve(kSpareBoards);
+  spareBoards.reserve(kSpareBoards);
+  add_block_counter(&blocksOpened);
+}
 
 ThreadState::~ThreadState() {
   remove_block_counter(&blocksOpened);
-  delete spareBoard;
+  for (BULLETIN_BOARD* board : spareBoards) delete board;
 }
 
 ThreadState& thread_state() {
