@@ -9,3 +9,5 @@ xtorv_bench(xtorv2k_wrappers_bench SOURCES xtorv2k_wrappers_bench.cpp xtorv2k_be
 # faces.
 xtorv_bench(xtorv2k_bspline_bench SOURCES xtorv2k_bspline_bench.cpp
   LINKS xtorv::xtorv2k xtorv_support_kernel xtorv_occt)
+# The export of a body of 100 to 10,000 faces through the B-rep exporter's queries.
+xtorv_bench(xtorv2k_export_bench SOURCES xtorv2k_export_bench.cpp LINKS xtorv::xtorv2k)

@@ -2,6 +2,7 @@
 #include "util/QIROPreprocessTorvutils.h"
 
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "qirobase/Gk_Def.h"
@@ -14,10 +15,13 @@
 #include "qirocommon/QIROWarningEvent.h"
 #include "qirocommon/VELCStartTaskEvent.h"
 #include "qirogeometry/Gk_Partition.h"
+#include "qirogeometry/Gk_Span.h"
+#include "qirogeometry/Gk_SurfaceType3.h"
 #include "qirotorvbase/Tv_AttribTransfer.h"
 #include "qirotorvbase/Tv_OptionDoc.h"
 #include "tplgy/tv_bodytag.h"
 #include "tplgy/tv_facetag.h"
+#include "tplgy/tv_surfacetag.h"
 #include "tplgy/tv_tagwalk.h"
 #include "veltorv/ATTRIB.h"
 #include "veltorv/BODY.h"
@@ -32,11 +36,19 @@
 #include "veltorv/api_clean.h"
 #include "veltorv/api_entity.h"
 #include "veltorv/api_topology.h"
+#include "util/tv_kernelblock.h"
+#include "veltorv/CONE.h"
+#include "veltorv/SURFACE.h"
 #include "veltorv/bs3_surface.h"
 #include "veltorv/ent_area.h"
+#include "veltorv/sg_pcurve.h"
+#include "veltorv/spline.h"
 
 using xtorv2k::detail::asEntity;
 using xtorv2k::detail::asTag;
+using xtorv2k::detail::inApiBlock;
+using xtorv2k::detail::inExceptionBlock;
+using xtorv2k::detail::inLoggingBlock;
 
 namespace {
 
@@ -151,15 +163,70 @@ int QIROPreprocessTorvUtils::GetUniqueKnotsU(bs3_surface const& surface) { retur
 
 int QIROPreprocessTorvUtils::GetUniqueKnotsV(bs3_surface const& surface) { return uniqueKnots(surface, false); }
 
-void QIROPreprocessTorvUtils::ReparametrizeBadFaces(Tv_BodyTag*) {}
+void QIROPreprocessTorvUtils::ReparametrizeBadFaces(Tv_BodyTag* body) {
+  if (body == nullptr) return;
+  ENTITY_LIST faces;
+  api_get_faces(asEntity<BODY>(body), faces);
+  for (int i = 0; i < faces.count(); ++i) {
+    FACE* face = static_cast<FACE*>(faces[i]);
+    if (face == nullptr || !is_spline_face(face)) continue;
+    const spline& surface = static_cast<const spline&>(face->geometry()->equation());
+    bs3_surface net = surface.sur(-1.0);
+    const int knotsU = uniqueKnots(net, true);
+    const int knotsV = uniqueKnots(net, false);
+    // Many knots squeezed into a tiny range: the framework's knot tolerance would merge them.
+    const auto bad = [](double length, int knots) { return length > 0.0 && length < 0.001 && knots > 25; };
+    const bool badU = bad(surface.param_range_u().length(), knotsU);
+    const bool badV = bad(surface.param_range_v().length(), knotsV);
+    if (!badU && !badV) continue;
+    std::unique_ptr<spline> copy(static_cast<spline*>(surface.copy_surf()));
+    if (badU) inLoggingBlock([&] { copy->reparam_u(0.0, knotsU - 1); });
+    if (badV) inLoggingBlock([&] { copy->reparam_v(0.0, knotsV - 1); });
+    inLoggingBlock([&] { face->set_geometry(make_surface(*copy), true); });
+    copy.reset();
+    // The parameter curves follow the new parameters.
+    inLoggingBlock([&] {
+      check_outcome(sg_rm_pcurves_from_entity(face, 0, 1, 1));
+      check_outcome(sg_add_pcurves_to_entity(face, true));
+    });
+  }
+}
 
-void QIROPreprocessTorvUtils::SplineConvertOvrelUnsupportedSurfaces(Tv_BodyTag*) {}
+void QIROPreprocessTorvUtils::SplineConvertOvrelUnsupportedSurfaces(Tv_BodyTag* body) {
+  if (body == nullptr) return;
+  for (Tv_FaceTag* faceTag : body->getFaces()) {
+    const Tv_SurfaceTag* surfaceTag = faceTag != nullptr ? faceTag->getSurface() : nullptr;
+    if (surfaceTag == nullptr) continue;
+    const Gk_Span span = faceTag->getSpan();
+    // Only surfaces the framework cannot describe are replaced.
+    if (surfaceTag->typeId() != Gk_SurfaceType3::Unknown) continue;
+    FACE* face = asEntity<FACE>(faceTag);
+    // A cone's parameter curves do not carry over to its B-spline: they are made anew.
+    bool pcurvesRemoved = false;
+    if (is_CONE(face->geometry())) {
+      pcurvesRemoved = inApiBlock([&] { check_outcome(sg_rm_pcurves_from_entity(face, 0, 1, 1)); });
+    }
+    bs3_surface net = surfaceTag->bspline_bs3(span);
+    if (net != nullptr) {
+      // The approximation runs in the surface's own parameters; a surface whose parameters are
+      // left-handed keeps its true normal only when the spline turns its normal round as well,
+      // or the face would be turned inside out.
+      spline replacement(net);
+      replacement.set_reverse_v(face->geometry()->equation().left_handed_uv() ? 1 : 0);
+      inLoggingBlock([&] { face->set_geometry(make_surface(replacement), true); });
+    }
+    if (pcurvesRemoved) inApiBlock([&] { check_outcome(sg_add_pcurves_to_entity(face, true)); });
+  }
+}
 
 bool QIROPreprocessTorvUtils::cleanBody(BODY*) { return false; }
 
 // Recipes ------------------------------------------------------------------------------------
 
-void QIROPreprocessTorvUtils::PreProcessBodyDefault(Tv_BodyTag*) {}
+void QIROPreprocessTorvUtils::PreProcessBodyDefault(Tv_BodyTag* body) {
+  if (body == nullptr) return;
+  if (optionSet(Tv_OptionDoc::ConvertSpline)) body->bspline(true, false);
+}
 
 void QIROPreprocessTorvUtils::PreProcessBodyMq4(Tv_BodyTag* body) {
   removeScarEdges(body);
@@ -186,9 +253,8 @@ void QIROPreprocessTorvUtils::PreProcessBodyVda(Tv_BodyTag* body) { removeScarEd
 
 void QIROPreprocessTorvUtils::PreProcessBodyIges(Tv_BodyTag* body) {
   if (body == nullptr) return;
-  API_BEGIN
-    body->applyTrans();
-  API_END
+  inApiBlock([&] { body->applyTrans(); });
+  if (optionSet(Tv_OptionDoc::ConvertSpline)) body->bspline(true, false);
   removeScarEdges(body);
 }
 
@@ -205,23 +271,12 @@ void QIROPreprocessTorvUtils::PreProcessBodyGeneric(Tv_BodyTag* body) {
       FACE* face = asEntity<FACE>(faces[i]);
       bool tiny = false;
       if (face != nullptr && isSingleEdgeFace(face)) {
-        int error = 0;
         double area = 0.0;
-        EXCEPTION_BEGIN
-          area = ent_area_prop(face, 0.001).area();
-        EXCEPTION_END(error)
+        const int error = inExceptionBlock([&] { area = ent_area_prop(face, 0.001).area(); });
         tiny = error == 0 && std::fabs(area) < VELresnor;
       }
-      if (!tiny) {
-        ++i;
-        continue;
-      }
-      // The faces after it move up one place: the same index is looked at again.
-      int error = 0;
-      EXCEPTION_BEGIN
-        sg_remove_face_from_body(face);
-      EXCEPTION_END(error)
-      if (error != 0) {
+      // The faces after a removed one move up one place: the same index is looked at again.
+      if (!tiny || inExceptionBlock([&] { sg_remove_face_from_body(face); }) != 0) {
         ++i;
         continue;
       }
@@ -232,4 +287,8 @@ void QIROPreprocessTorvUtils::PreProcessBodyGeneric(Tv_BodyTag* body) {
   if (cleanModel) removeScarEdges(body);
 }
 
-void QIROPreprocessTorvUtils::PreProcessBodyIdeas(Tv_BodyTag* body) { removeScarEdges(body); }
+void QIROPreprocessTorvUtils::PreProcessBodyIdeas(Tv_BodyTag* body) {
+  if (body == nullptr) return;
+  body->bspline(true, false);
+  removeScarEdges(body);
+}

@@ -117,7 +117,10 @@ void QIROPreprocessTorvUtils::preProcessBodiesMq4(Tv_DocumentTag* document) {
   document->RemoveCellularTopology();
   Bodies retained;
   for (Tv_BodyTag* body : document->GetSolids()) {
-    if (body != nullptr) retained.append(body);
+    if (body == nullptr) continue;
+    // Free vertices among the solids have nothing to convert and stay as they are.
+    Tv_BodyTag* converted = is_BODY(entityOf(body)) ? body->bspline(true, true) : body;
+    if (converted != nullptr) retained.append(converted);
   }
   replaceSolids(document, manifoldBodies(retained));
 }
@@ -165,9 +168,10 @@ void QIROPreprocessTorvUtils::preProcessBodiesVda(Tv_DocumentTag* document) {
 }
 
 Tv_BodyTag* QIROPreprocessTorvUtils::plisk_splconvert_body(Tv_BodyTag* body) {
+  if (body == nullptr) return nullptr;
   Tv_BodyTag* converted = nullptr;
   API_BEGIN
-    converted = body;
+    converted = body->bspline(true, true);
   API_END
   return result.ok() ? converted : nullptr;
 }

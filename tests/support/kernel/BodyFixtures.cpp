@@ -270,4 +270,41 @@ BODY* makeSheetOffItsEdges(double lift) {
       {TopologyBuilder::face(new PLANE(VELposition(0, 0, lift), VELunit_vector(0, 0, 1)), FORWARD, loops)}, true);
 }
 
+BODY* makeScarredSheet(EDGE** slit, EDGE** spike) {
+  auto v = [](double x, double y) { return TopologyBuilder::vertex(VELposition(x, y, 0)); };
+  VERTEX* o[4] = {v(0, 0), v(3, 0), v(3, 3), v(0, 3)};
+  VERTEX* h[4] = {v(1, 1), v(2, 1), v(2, 2), v(1, 2)};
+  VERTEX* tip = v(2.5, 0.5);
+  EDGE* outer[4];
+  EDGE* hole[4];
+  for (int i = 0; i < 4; ++i) {
+    outer[i] = TopologyBuilder::line(o[i], o[(i + 1) % 4]);
+    hole[i] = TopologyBuilder::line(h[i], h[(i + 1) % 4]);
+  }
+  EDGE* cut = TopologyBuilder::line(o[0], h[0]);
+  EDGE* barb = TopologyBuilder::line(o[1], tip);
+  const std::vector<EdgeUse> loop = {{outer[0]}, {barb},      {barb, REVERSED}, {outer[1]},
+                                     {outer[2]}, {outer[3]},  {cut},            {hole[3], REVERSED},
+                                     {hole[2], REVERSED},     {hole[1], REVERSED},
+                                     {hole[0], REVERSED},     {cut, REVERSED}};
+  FACE* face = TopologyBuilder::face(new PLANE(VELposition(0, 0, 0), VELunit_vector(0, 0, 1)), FORWARD, {loop});
+  if (slit != nullptr) *slit = cut;
+  if (spike != nullptr) *spike = barb;
+  return TopologyBuilder::body({face}, true);
+}
+
+BODY* makeSheetWithDiscs(int discs, double radius) {
+  std::vector<FACE*> faces = {squareFace(0, 0, 1, 1, nullptr)};
+  const VELinterval turn(-kPi, kPi);
+  for (int i = 0; i < discs; ++i) {
+    const VELposition centre(3.0 + 3.0 * i, 0, 0);
+    CURVE* circle = new ELLIPSE(centre, VELunit_vector(0, 0, 1), VELvector(radius, 0, 0), 1.0);
+    VERTEX* at = TopologyBuilder::vertex(VELposition(centre.x() - radius, 0, 0));
+    EDGE* rim = TopologyBuilder::edge(at, at, circle, FORWARD, &turn);
+    faces.push_back(
+        TopologyBuilder::face(new PLANE(VELposition(0, 0, 0), VELunit_vector(0, 0, 1)), FORWARD, {{{rim}}}));
+  }
+  return TopologyBuilder::body(faces, true);
+}
+
 }  // namespace xtorv::test

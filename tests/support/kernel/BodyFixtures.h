@@ -5,6 +5,7 @@
 #include <vector>
 
 class BODY;
+class EDGE;
 
 namespace xtorv::test {
 
@@ -57,5 +58,12 @@ BODY* makeEdgeOffItsVertices();
 // The square sheet's edges and vertices at z = 0 on a plane lifted to z = lift: every edge
 // strays lift from its face.
 BODY* makeSheetOffItsEdges(double lift);
+// The sheet [0, 3]^2 at z = 0 with the hole [1, 2]^2 bounded by one loop: the outer boundary with
+// a spike from (3, 0) out to (2.5, 0.5) and straight back, then a slit from (0, 0) to (1, 1), the
+// hole backwards and the slit back. Both scar edges are handed out when asked.
+BODY* makeScarredSheet(EDGE** slit = nullptr, EDGE** spike = nullptr);
+// The unit square sheet at z = 0 and, in its shell, `discs` round faces of the given radius
+// centred at (3 + 3i, 0, 0), each bounded by a loop of one closed circular edge.
+BODY* makeSheetWithDiscs(int discs, double radius);
 
 }  // namespace xtorv::test

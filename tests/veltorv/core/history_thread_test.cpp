@@ -59,6 +59,34 @@ TEST(HistoryStream, CommittedBlocksAreRecordedInTheThreadsDefaultStream) {
   stream->clear();
 }
 
+outcome changeNode(TEST_NODE* node, int value) {
+  API_LOGGING_BEGIN
+    node->set_value(value);
+  API_LOGGING_END
+  return result;
+}
+
+TEST(HistoryStream, LoggingBlocksJoinTheLatestStepWithOneRecordPerEntity) {
+  HISTORY_STREAM* stream = get_default_stream(true);
+  stream->clear();
+  TEST_NODE* first = nullptr;
+  ASSERT_TRUE(makeNode(first, false).ok());
+  DELTA_STATE* state = stream->current_delta_state();
+  // Many blocks on one entity and one on another: the step keeps one record each, the creation
+  // kept, whatever the step's length.
+  for (int i = 0; i < 50; ++i) ASSERT_TRUE(changeNode(first, i).ok());
+  TEST_NODE* second = new TEST_NODE(3);
+  ASSERT_TRUE(changeNode(second, 6).ok());
+  ASSERT_EQ(state->board_count(), 1);
+  const BULLETIN_BOARD* step = state->first_board();
+  EXPECT_EQ(step->bulletin_count(), 2);
+  EXPECT_EQ(step->find(first)->type(), CREATE_BULLETIN);
+  EXPECT_EQ(step->find(second)->type(), CHANGE_BULLETIN);
+  first->lose();
+  second->lose();
+  stream->clear();
+}
+
 TEST(HistoryStream, CompressCombinesRecordsOfOneEntity) {
   HISTORY_STREAM* stream = get_default_stream(true);
   stream->clear();

@@ -10,7 +10,6 @@
 #include "support/kernel/BodyChecker.h"
 #include "support/kernel/BodyFixtures.h"
 #include "support/kernel/OcctBody.h"
-#include "support/kernel/TopologyBuilder.h"
 #include "veltorv/BODY.h"
 #include "veltorv/COEDGE.h"
 #include "veltorv/CURVE.h"
@@ -20,7 +19,6 @@
 #include "veltorv/LOOP.h"
 #include "veltorv/LUMP.h"
 #include "veltorv/NO_MERGE_ATTRIB.h"
-#include "veltorv/PLANE.h"
 #include "veltorv/SHELL.h"
 #include "veltorv/SURFACE.h"
 #include "veltorv/VELbox.h"
@@ -36,8 +34,6 @@
 
 namespace {
 
-using xtorv::test::EdgeUse;
-using xtorv::test::TopologyBuilder;
 
 const double kPi = std::acos(-1.0);
 
@@ -183,8 +179,6 @@ TEST_F(FaceExportOps, RemovedFaceGoesWithWhatOnlyItUsed) {
 
 // Scar edges ---------------------------------------------------------------------------------
 
-// The square [0, 3]^2 with the hole [1, 2]^2 as one loop: outer boundary, a slit from (0, 0) to
-// (1, 1), the hole backwards, the slit back; and a spike from (3, 0) out to (2.5, 0.5) and back.
 struct ScarredSheet {
   BODY* body;
   EDGE* slit;
@@ -192,23 +186,9 @@ struct ScarredSheet {
 };
 
 ScarredSheet scarredSheet() {
-  auto v = [](double x, double y) { return TopologyBuilder::vertex(VELposition(x, y, 0)); };
-  VERTEX* o[4] = {v(0, 0), v(3, 0), v(3, 3), v(0, 3)};
-  VERTEX* h[4] = {v(1, 1), v(2, 1), v(2, 2), v(1, 2)};
-  VERTEX* tip = v(2.5, 0.5);
-  EDGE* outer[4];
-  EDGE* hole[4];
-  for (int i = 0; i < 4; ++i) {
-    outer[i] = TopologyBuilder::line(o[i], o[(i + 1) % 4]);
-    hole[i] = TopologyBuilder::line(h[i], h[(i + 1) % 4]);
-  }
-  EDGE* slit = TopologyBuilder::line(o[0], h[0]);
-  EDGE* spike = TopologyBuilder::line(o[1], tip);
-  const std::vector<EdgeUse> loop = {
-      {outer[0]}, {spike}, {spike, REVERSED}, {outer[1]}, {outer[2]}, {outer[3]}, {slit},
-      {hole[3], REVERSED}, {hole[2], REVERSED}, {hole[1], REVERSED}, {hole[0], REVERSED}, {slit, REVERSED}};
-  FACE* face = TopologyBuilder::face(new PLANE(VELposition(0, 0, 0), VELunit_vector(0, 0, 1)), FORWARD, {loop});
-  return {TopologyBuilder::body({face}, true), slit, spike};
+  ScarredSheet sheet{};
+  sheet.body = xtorv::test::makeScarredSheet(&sheet.slit, &sheet.spike);
+  return sheet;
 }
 
 TEST_F(FaceExportOps, CleanUpCutsSpikesAndSlitsOutOfAPlanarLoop) {

@@ -38,3 +38,7 @@ list(APPEND XTORV2K_TEST_SOURCES
 list(APPEND XTORV2K_TEST_LINKS xtorv_support_framework)
 # The geometry import keeps its own list.
 include(${CMAKE_CURRENT_LIST_DIR}/tests_geomimport.cmake)
+# Export pre-processing of bodies and documents (with the exporter tests' kit and OCCT's measures).
+list(APPEND XTORV2K_TEST_SOURCES
+  util/QIROPreprocessTorvutils_test.cpp
+)

@@ -1,5 +1,6 @@
 #pragma once
 // The records of one API block: one bulletin per entity created, changed or lost in it.
+#include <unordered_map>
 #include <vector>
 
 #include "veltorv/veltorv_export.h"
@@ -35,12 +36,20 @@ public:
   // Moves the bulletins of next() into this board and unlinks it (deleting it when
   // delete_next). Records of one entity are combined. Only for closed boards.
   void merge_next(int delete_next = 1);
+  // Moves the bulletins of newer, a closed board that is not linked, into this one, combining
+  // records of one entity; newer is left empty. The cost follows newer's size, so that a long run
+  // of blocks joining one history step does not grow with the step.
+  void absorb(BULLETIN_BOARD* newer);
 
 private:
   friend struct EntityInternals;
   friend class DELTA_STATE;
   friend class api_block_frame;
   std::vector<BULLETIN*> bulletins_;
+  // absorb's look-up of this board's records by entity, made on its first use and kept up to date
+  // by it.
+  std::unordered_map<const ENTITY*, BULLETIN*> index_;
+  bool indexed_ = false;
   BULLETIN_BOARD* next_ = nullptr;
   DELTA_STATE* owner_ = nullptr;
   bool open_ = false;

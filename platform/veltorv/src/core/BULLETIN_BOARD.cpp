@@ -45,13 +45,25 @@ void BULLETIN_BOARD::merge_next(int delete_next) {
   BULLETIN_BOARD* other = next_;
   if (other == nullptr || other == this || open_ || other->open_) return;
   // Records of one entity become one: made in either board, lost in either board.
-  std::unordered_map<const ENTITY*, BULLETIN*> mine;
-  for (BULLETIN* b : bulletins_) {
-    if (b->entity_ != nullptr) mine.emplace(b->entity_, b);
+  absorb(other);
+  next_ = other->next_;
+  other->next_ = nullptr;
+  if (delete_next != 0) delete other;
+}
+
+void BULLETIN_BOARD::absorb(BULLETIN_BOARD* newer) {
+  if (newer == nullptr || newer == this || open_ || newer->open_) return;
+  if (!indexed_) {
+    for (BULLETIN* b : bulletins_) {
+      if (b->entity_ != nullptr) index_[b->entity_] = b;
+    }
+    indexed_ = true;
   }
-  for (BULLETIN* b : other->bulletins_) {
-    auto it = b->entity_ != nullptr ? mine.find(b->entity_) : mine.end();
-    if (it != mine.end()) {
+  for (BULLETIN* b : newer->bulletins_) {
+    auto it = b->entity_ != nullptr ? index_.find(b->entity_) : index_.end();
+    // An entry whose bulletin has lost its entity (deleted since) names another entity that took
+    // the same address; it does not count.
+    if (it != index_.end() && it->second->entity_ == b->entity_) {
       it->second->created_ = it->second->created_ || b->created_;
       it->second->lost_ = it->second->lost_ || b->lost_;
       delete b;
@@ -59,10 +71,7 @@ void BULLETIN_BOARD::merge_next(int delete_next) {
     }
     b->board_ = this;
     bulletins_.push_back(b);
-    if (b->entity_ != nullptr) mine.emplace(b->entity_, b);
+    if (b->entity_ != nullptr) index_[b->entity_] = b;
   }
-  other->bulletins_.clear();
-  next_ = other->next_;
-  other->next_ = nullptr;
-  if (delete_next != 0) delete other;
+  newer->bulletins_.clear();
 }

@@ -60,9 +60,13 @@ void commit_to_history(BULLETIN_BOARD* board) {
   DELTA_STATE* state = stream->current_delta_state();
   for (int i = 0; i < board->bulletin_count(); ++i) board->bulletin(i)->set_history(stream);
   BULLETIN_BOARD* latest = state->first_board();
-  state->add_board(board);
   // A non-linear board joins the latest step instead of making a new one.
-  if (!board->linear() && latest != nullptr) board->merge_next(1);
+  if (!board->linear() && latest != nullptr && !latest->is_open()) {
+    latest->absorb(board);
+    delete board;
+    return;
+  }
+  state->add_board(board);
 }
 
 }  // namespace veltorv::detail
