@@ -7,4 +7,5 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build/release"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DXTORV_BUILD_TESTS=OFF -DXTORV_BUILD_BENCH=OFF > /dev/null
 cmake --build "$build" -j "$(nproc)" --target xtorv2k_convert
-"$build/bin/xtorv2k_convert" "$root/samples/torv_sample.txt"
+# Status 1 says that some bodies did not come through valid; the report names them.
+"$build/bin/xtorv2k_convert" "$root/samples/torv_sample.txt" || [ $? -eq 1 ]

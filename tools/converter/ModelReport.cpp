@@ -128,6 +128,8 @@ void reportBody(int index, Tv_BodyTag* body, std::FILE* out) {
   }
 }
 
+}  // namespace
+
 // An assembly tree owns what it reaches (its lose() releases nothing), so trees go through the
 // assembly delete manager; whatever is still alive afterwards is deleted as usual.
 void releaseRestored(ENTITY_LIST& restored) {
@@ -143,8 +145,6 @@ void releaseRestored(ENTITY_LIST& restored) {
   }
   api_del_entity_list(remaining);
 }
-
-}  // namespace
 
 int reportModel(const char* path, std::FILE* out, std::FILE* err) {
   std::FILE* file = std::fopen(path, "r");

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "ExchangeReport.h"
+#include "ExportRoad.h"
 #include "ModelReport.h"
 #include "qirobase/QIROBaseVersion.h"
 #include "veltorv/option_header.h"
@@ -11,7 +12,8 @@
 namespace {
 void printUsage() {
   std::printf("usage: xtorv2k_convert [--version] [INPUT [-o OUTPUT]]\n"
-              "  INPUT: a saved kernel model (each body is reported as the connector sees it) or\n"
+              "  INPUT: a saved kernel model (each body is reported as the connector sees it, then\n"
+              "  exported into OCCT and judged there; -o writes it as STEP) or\n"
               "  a STEP or IGES file (.stp, .step, .igs, .iges: each body is reported as read,\n"
               "  with OCCT's judgement of the raw data). Without INPUT the kernel options are\n"
               "  listed.\n");
@@ -60,12 +62,9 @@ int main(int argc, char** argv) {
       return 2;
     }
     if (isExchangeFile(input)) return reportExchangeFile(input, output, stdout, stderr);
-    if (output != nullptr) {
-      std::fprintf(stderr,
-                   "xtorv2k_convert: cannot write %s: the export road is not built yet\n", output);
-    }
     const int status = reportModel(input, stdout, stderr);
-    return status == 0 && output != nullptr ? 1 : status;
+    if (status != 0) return status;
+    return exportModel(input, output, stdout, stderr);
   }
   printKernelOptions();
   return 0;

@@ -1,0 +1,129 @@
+// Kernel fixtures through the connector's B-rep exporter into the OCCT target: each shape OCCT
+// builds from what the exporter says is judged valid as expected and has the volume and area of
+// the same body converted directly by the test bridge. (The way back, source into kernel, waits for the B-rep
+// importer.)
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "occtexchange/OcctShape.h"
+#include "occtexchange/OcctSourceExporter.h"
+#include "occtexchange/OcctTargetBuilder.h"
+#include "qirobase/QIROHandle.h"
+#include "qiroovrel/QIRODocument.h"
+#include "qirotorvbase/QIROTorvDocument.h"
+#include "representation/QIROTorvBRepExporter.h"
+#include "support/framework/SourceRecorder.h"
+#include "support/kernel/BodyFixtures.h"
+#include "support/kernel/EntityOwner.h"
+#include "support/kernel/OcctBody.h"
+#include "tplgy/tv_doctag.h"
+#include "veltorv/BODY.h"
+#include "veltorv/ENTITY.h"
+#include "veltorv/entity_registry.h"
+#include "veltorv/ENTITY_LIST.h"
+
+namespace xtorv::test {
+namespace {
+
+struct Exported {
+  VELIResult result = QIROResult::Failure;
+  OcctShape shape;
+  std::vector<std::string> problems;
+};
+
+// Pre-processing may put new bodies in the document in place of the one given (a non-manifold
+// body is taken apart); `made` receives every body the document holds afterwards.
+Exported exportBody(BODY* body, std::vector<ENTITY*>& made) {
+  ENTITY_LIST list;
+  list.add(body);
+  QIROHandle<QIROTorvDocument> document(new QIROTorvDocument(QIROString("XTorv"), &list));
+  struct Collect {
+    QIROTorvDocument* document;
+    std::vector<ENTITY*>& made;
+    ~Collect() {
+      void* data = nullptr;
+      QIROString type;
+      if (document->GetNativeEntityList(data, type) != QIROResult::Ok || data == nullptr) return;
+      const ENTITY_LIST& held = *static_cast<const ENTITY_LIST*>(data);
+      for (int i = 0; i < held.count(); ++i) {
+        if (held[i] != nullptr && live_entity(held[i]) != nullptr) made.push_back(held[i]);
+      }
+    }
+  } collect{document.Get(), made};
+  QIROBRepExporter* created = nullptr;
+  Exported exported;
+  if (QIROCreateTorvBRepExporter(document.Get(), created) != QIROResult::Ok || created == nullptr) {
+    return exported;
+  }
+  QIROHandle<QIROTorvBRepExporter> exporter(static_cast<QIROTorvBRepExporter*>(created));
+  exporter->DoPreProcess();
+  exported.result = OcctTargetBuilder::build(*exporter, exported.shape, &exported.problems);
+  return exported;
+}
+
+void expectClose(double value, double expected, double relative) {
+  EXPECT_NEAR(value, expected, relative * std::max(1.0, std::abs(expected)));
+}
+
+class KernelRoundTrip : public ::testing::Test, protected EntityOwner {
+protected:
+  void TearDown() override {
+    deleteOwned();
+    Tv_DocumentTag::bodyCacheMap.clear();
+    Tv_DocumentTag::shellCacheMap.clear();
+  }
+};
+
+TEST_F(KernelRoundTrip, EveryFixtureComesOutValidWithItsVolumeAndArea) {
+  // The exporter hands kernel splines out as fits within VELresfit, so a spline's area is only
+  // that close; the bridge splits a solid whose shell meets itself along an edge into manifold
+  // solids, while the exporter presents the body's one volume as it is, which OCCT refuses.
+  struct Fixture {
+    const char* name;
+    BODY* (*make)();
+    bool valid;
+    double relative;
+  };
+  const Fixture kFixtures[] = {
+      {"UnitBlock", makeUnitBlock, true, 1e-6},
+      {"ReversedBlock", makeReversedBlock, true, 1e-6},
+      {"SquareSheet", makeSquareSheet, true, 1e-6},
+      {"SheetWithHole", makeSheetWithHole, true, 1e-6},
+      {"FullCylinder", makeFullCylinder, true, 1e-6},
+      {"CylinderBand", makeCylinderBand, true, 1e-6},
+      {"Sphere", makeSphere, true, 1e-6},
+      {"Torus", makeTorus, true, 1e-6},
+      {"SplineBand", makeSplineBand, true, 5e-3},
+      {"LineWire", makeLineWire, true, 1e-6},
+      {"TriangleWire", makeTriangleWire, true, 1e-6},
+      {"TwoLumpBlocks", makeTwoLumpBlocks, true, 1e-6},
+      {"BlocksSharingEdge", makeBlocksSharingEdge, false, 1e-6},
+  };
+  for (const Fixture& f : kFixtures) {
+    SCOPED_TRACE(f.name);
+    BODY* body = f.make();
+    const OcctBody bridge(body);
+    ASSERT_TRUE(bridge.converted()) << bridge.error();
+    std::vector<ENTITY*> made;
+    const Exported exported = exportBody(body, made);
+    own(body);
+    for (ENTITY* e : made) own(e);
+    ASSERT_NE(exported.result, QIROResult::Failure)
+        << (exported.problems.empty() ? "" : exported.problems[0]);
+    std::string report;
+    EXPECT_EQ(exported.shape.isValid(&report), f.valid) << report;
+    EXPECT_EQ(exported.shape.count(OcctShape::Kind::Face), bridge.faceCount());
+    expectClose(exported.shape.volume(), bridge.volume(), f.relative);
+    expectClose(exported.shape.area(), bridge.area(), f.relative);
+    // And the OCCT source presents that shape with the same faces again.
+    QIRODocument document;
+    const auto source = OcctSourceExporter::present(exported.shape, &document, "STEP");
+    EXPECT_EQ(static_cast<int>(SourceRecorder::record(*source).faces.size()), bridge.faceCount());
+  }
+}
+
+}  // namespace
+}  // namespace xtorv::test
