@@ -144,36 +144,46 @@ void BM_ProjectBicubic8x8Occt(benchmark::State& state) {
 }
 BENCHMARK(BM_ProjectBicubic8x8Occt);
 
-// Parameters swept along u in small steps (so that successive points mostly share a span), at a
-// v inside a span.
+// Parameters (u, v) stepping by (du, dv) per iteration, each back at its start when past its end.
+struct Sweep {
+  double u0, du, uEnd, v0, dv, vEnd;
+};
+
 template <class Eval>
-void sweepBicubic(benchmark::State& state, Eval&& eval) {
-  double u = 0.0;
+void sweep(benchmark::State& state, const Sweep& path, Eval&& eval) {
+  double u = path.u0;
+  double v = path.v0;
   for (auto _ : state) {
-    eval(u, 0.37);
-    u += 1e-4;
-    if (u > 1.0) u = 0.0;
+    eval(u, v);
+    u += path.du;
+    v += path.dv;
+    if (u > path.uEnd) u = path.u0;
+    if (v > path.vEnd) v = path.v0;
   }
 }
 
-// Through the kernel's spline surface equation, as the tags and the kernel's own operations read it.
-void BM_BicubicD1Kernel(benchmark::State& state) {
-  const spline s(makeBicubic());
-  const surface& equation = s;
+// Point and first derivatives through a kernel surface equation, as the tags and the kernel's
+// own operations read it.
+void kernelD1(benchmark::State& state, const surface& equation, const Sweep& path) {
   VELposition p;
   VELvector d1[2];
-  sweepBicubic(state, [&](double u, double v) {
+  sweep(state, path, [&](double u, double v) {
     equation.eval(VELpar_pos(u, v), p, d1);
     benchmark::DoNotOptimize(d1[1]);
   });
 }
+
+// Along u in small steps (successive points mostly share a span), at a v inside a span.
+const Sweep kAlongU{0.0, 1e-4, 1.0, 0.37, 0.0, 1.0};
+
+void BM_BicubicD1Kernel(benchmark::State& state) { kernelD1(state, spline(makeBicubic()), kAlongU); }
 BENCHMARK(BM_BicubicD1Kernel);
 
 void BM_BicubicD1OcctAdaptor(benchmark::State& state) {
   GeomAdaptor_Surface adaptor(makeOcctBicubic());
   gp_Pnt p;
   gp_Vec du, dv;
-  sweepBicubic(state, [&](double u, double v) {
+  sweep(state, kAlongU, [&](double u, double v) {
     adaptor.D1(u, v, p, du, dv);
     benchmark::DoNotOptimize(dv);
   });
@@ -181,26 +191,11 @@ void BM_BicubicD1OcctAdaptor(benchmark::State& state) {
 BENCHMARK(BM_BicubicD1OcctAdaptor);
 
 // A cylinder of radius 2 about the z axis, swept round and along its axis.
-template <class Eval>
-void sweepCylinder(benchmark::State& state, Eval&& eval) {
-  double u = 0.0;
-  double v = 0.0;
-  for (auto _ : state) {
-    eval(u, v);
-    u += 1e-3;
-    v += 1e-3;
-    if (v > 3.0) v = -3.0;
-  }
-}
+const Sweep kRoundAndAlong{0.0, 1e-3, 1e6, -3.0, 1e-3, 3.0};
 
 void BM_CylinderD1Kernel(benchmark::State& state) {
-  const cone c(VELposition(), VELunit_vector(0, 0, 1), VELvector(2, 0, 0), 1.0, 0.0, 1.0);
-  VELposition p;
-  VELvector d1[2];
-  sweepCylinder(state, [&](double u, double v) {
-    c.eval(VELpar_pos(u, v), p, d1);
-    benchmark::DoNotOptimize(d1[1]);
-  });
+  kernelD1(state, cone(VELposition(), VELunit_vector(0, 0, 1), VELvector(2, 0, 0), 1.0, 0.0, 1.0),
+           kRoundAndAlong);
 }
 BENCHMARK(BM_CylinderD1Kernel);
 
@@ -208,7 +203,7 @@ void BM_CylinderD1Occt(benchmark::State& state) {
   Handle(Geom_CylindricalSurface) c = new Geom_CylindricalSurface(gp_Ax3(gp::XOY()), 2.0);
   gp_Pnt p;
   gp_Vec du, dv;
-  sweepCylinder(state, [&](double u, double v) {
+  sweep(state, kRoundAndAlong, [&](double u, double v) {
     c->D1(v, u, p, du, dv);  // OCCT's cylinder runs u round the axis and v along it
     benchmark::DoNotOptimize(dv);
   });

@@ -33,10 +33,9 @@ public:
     ts.globalError = 0;
     savedLogging_ = ts.logging;
     if (logging_form) ts.logging = true;
-    if (!ts.spareBoards.empty() && ts.boards.size() < ts.boards.capacity() &&
+    if (ts.spareCount > 0 && ts.boards.size() < ts.boards.capacity() &&
         !veltorv::detail::block_hooks_armed.load(std::memory_order_relaxed)) {
-      BULLETIN_BOARD* board = ts.spareBoards.back();
-      ts.spareBoards.pop_back();
+      BULLETIN_BOARD* board = ts.spareBoards[--ts.spareCount];
       board->open_ = true;
       board->linear_ = !logging_form;
       ts.boards.push_back(board);
@@ -83,19 +82,18 @@ private:
     // The board recorded nothing and the outcome's counts read zero already, so there is nothing
     // to count, roll back, merge or commit, whatever the outcome.
     if (board != nullptr && board->bulletin_count() == 0 &&
-        ts.spareBoards.size() < ts.spareBoards.capacity() && ts.doomError == 0 &&
+        ts.spareCount < veltorv::detail::ThreadState::kSpareBoards && ts.doomError == 0 &&
         result_.bb_created() == 0 && result_.bb_changed() == 0 && result_.bb_deleted() == 0) {
       ts.boards.pop_back();
       board->open_ = false;
       board->linear_ = true;
-      ts.spareBoards.push_back(board);
+      ts.spareBoards[ts.spareCount++] = board;
     } else {
       close_board_generally();
     }
     ts.logging = savedLogging_;
-    int& marks = ts.errorMarks;
-    // Every mark opened since this block's own goes with it.
-    if (marks >= markDepth_ && marks > 0) marks = markDepth_ > 1 ? markDepth_ - 1 : 0;
+    // Every mark opened since this block's own goes with it (its own is at least the first).
+    if (ts.errorMarks >= markDepth_) ts.errorMarks = markDepth_ - 1;
     if (mayRaise && veltorv::detail::interrupt_requested.load(std::memory_order_relaxed)) {
       raise_interrupt();
     }

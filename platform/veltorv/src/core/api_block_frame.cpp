@@ -21,13 +21,7 @@ namespace {
 
 inline void openBoard(ThreadState& ts, const char* functionName, bool linear) {
   // Most blocks record nothing: reusing an emptied board saves an allocation per block.
-  BULLETIN_BOARD* board = nullptr;
-  if (!ts.spareBoards.empty()) {
-    board = ts.spareBoards.back();
-    ts.spareBoards.pop_back();
-  } else {
-    board = new BULLETIN_BOARD();
-  }
+  BULLETIN_BOARD* board = ts.spareCount > 0 ? ts.spareBoards[--ts.spareCount] : new BULLETIN_BOARD();
   EntityInternals::openBoard(board, linear);
   if (ts.boards.size() < ts.boards.capacity()) {
     ts.boards.push_back(board);
@@ -53,8 +47,8 @@ inline void openBoard(ThreadState& ts, const char* functionName, bool linear) {
       return;
     }
   }
-  if (ts.spareBoards.size() < ThreadState::kSpareBoards && EntityInternals::recycle(board)) {
-    ts.spareBoards.push_back(board);
+  if (ts.spareCount < ThreadState::kSpareBoards && EntityInternals::recycle(board)) {
+    ts.spareBoards[ts.spareCount++] = board;
   } else {
     delete board;
   }
@@ -76,8 +70,8 @@ inline void closeBoard(ThreadState& ts, outcome& result) {
     return;
   }
   EntityInternals::closeEmpty(board);
-  if (ts.spareBoards.size() < ThreadState::kSpareBoards) {
-    ts.spareBoards.push_back(board);
+  if (ts.spareCount < ThreadState::kSpareBoards) {
+    ts.spareBoards[ts.spareCount++] = board;
   } else {
     delete board;
   }

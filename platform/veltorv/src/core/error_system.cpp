@@ -17,13 +17,12 @@ std::atomic<bool> interrupt_requested{false};
 
 ThreadState::ThreadState() {
   boards.reserve(kSpareBoards);
-  spareBoards.reserve(kSpareBoards);
   add_block_counter(&blocksOpened);
 }
 
 ThreadState::~ThreadState() {
   remove_block_counter(&blocksOpened);
-  for (BULLETIN_BOARD* board : spareBoards) delete board;
+  for (int i = 0; i < spareCount; ++i) delete spareBoards[i];
 }
 
 ThreadState& thread_state() {

@@ -2,7 +2,6 @@
 // The kernel's per-thread state (not for use outside the kernel and its API-block macros): the
 // API blocks' fast path is inline in every caller and reads it directly.
 #include <atomic>
-#include <cstddef>
 #include <vector>
 
 #include "veltorv/veltorv_export.h"
@@ -22,11 +21,12 @@ struct VELTORV_EXPORT ThreadState {
   ~ThreadState();
   ThreadState(const ThreadState&) = delete;
   ThreadState& operator=(const ThreadState&) = delete;
+  std::vector<BULLETIN_BOARD*> boards;  // open bulletin boards, innermost last, room reserved
   // Emptied boards kept for the next blocks, so that blocks nested as deep as this allocate
-  // nothing; both stacks have room reserved for that depth.
-  static constexpr std::size_t kSpareBoards = 8;
-  std::vector<BULLETIN_BOARD*> boards;       // open bulletin boards, innermost last
-  std::vector<BULLETIN_BOARD*> spareBoards;
+  // nothing.
+  static constexpr int kSpareBoards = 8;
+  BULLETIN_BOARD* spareBoards[kSpareBoards] = {};
+  int spareCount = 0;
   bool logging = true;
   int errorMarks = 0;
   int globalError = 0;
