@@ -42,3 +42,9 @@ include(${CMAKE_CURRENT_LIST_DIR}/tests_geomimport.cmake)
 list(APPEND XTORV2K_TEST_SOURCES
   util/QIROPreprocessTorvutils_test.cpp
 )
+# The layer index over a real file's layers, read through the exchange stand-in.
+list(APPEND XTORV2K_TEST_SOURCES
+  util/QIROTorvLayerIndexRealFile_test.cpp
+  ${XTORV_OCCT_LEAK_SUPPRESSIONS}
+)
+list(APPEND XTORV2K_TEST_LINKS xtorv::occtexchange xtorv_support_files xtorv_occt_exchange)
