@@ -164,6 +164,8 @@ bool EntityInternals::recycle(BULLETIN_BOARD* board) {
   if (board->next_ != nullptr || board->owner_ != nullptr) return false;
   for (BULLETIN* b : board->bulletins_) delete b;
   board->bulletins_.clear();
+  board->index_.clear();
+  board->indexed_ = false;
   board->open_ = false;
   board->linear_ = true;
   return true;
