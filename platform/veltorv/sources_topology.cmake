@@ -30,3 +30,7 @@ list(APPEND VELTORV_SOURCES
   src/topology/TORUS.cpp
   src/topology/SPLINE.cpp
 )
+# Separating faces from the faces they share edges and vertices with.
+list(APPEND VELTORV_SOURCES
+  src/topology/face_separation.cpp
+)

@@ -89,8 +89,5 @@ list(APPEND XTORV2K_SOURCES
 list(APPEND XTORV2K_SOURCES
   tplgy/tv_bsplinedef.cpp
 )
-# The cocoon of imported bodies and the document tag's post-processing of an import.
-list(APPEND XTORV2K_SOURCES
-  tplgy/tv_cocoontag.cpp
-  tplgy/tv_doctag_post.cpp
-)
+# The cocoon, the body repair of the body tag and the document post-processing keep their own list.
+include(${CMAKE_CURRENT_LIST_DIR}/sources_repair.cmake)

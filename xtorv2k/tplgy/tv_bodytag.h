@@ -6,9 +6,13 @@
 // for an index outside 0 .. count - 1. Members expect a valid body.
 #include "qirobase/QIRODynamicArray.h"
 #include "qirobase/VELIResult.h"
+#include "veltorv/api_body_sense.h"
 #include "xtorv2k/xtorv2k_export.h"
 
 class BODY;
+class EDGE;
+class FACE;
+class Tv_EntityTag;
 class QIROBox3D;
 class QIROMorph3D;
 class Tv_EdgeTag;
@@ -96,6 +100,41 @@ public:
   bool isVertexBody() const;
   // From the kernel's manifold classification; Manifold when the kernel fails.
   NonManifoldType isNonManifold() const;
+
+  // Clean-ups. Kernel failures inside are absorbed; run them in a kernel block.
+  // Takes the kernel's no-merge marks off the edges and lets the kernel clean away the edges the
+  // faces do not need: with all, over the whole body, else only round vertices of one edge.
+  void removeScribes(bool all);
+  // Gives every face on a plane, cone, sphere or torus an analytic-surface attribute holding a
+  // copy of its surface (what Tv_FaceTag::GetSurfaceAnalytic hands out later).
+  void attachAnalyticSurfaceAsAttribOnFaces();
+
+  // The standard repair of an imported body, announced as the task "StandardRepair": the steps
+  // that the options switch on, in one kernel block whose errors are absorbed (the body stays the
+  // same kernel body).
+  void doStandardRepair();
+  // With SplitPeriodicPreProcess on, splits periodic faces, closed spline faces and edges at poles
+  // and brings the parameter curves back into line, for export to systems that take no periodic
+  // faces; announced as the task "PreprocessSplitPeriodic" either way.
+  void splitPeriodics();
+  // The body taken apart into manifold bodies, each cleaned (those that came out manifold with
+  // single-sided faces); the body alone when the kernel cannot unstitch it. A new array the
+  // caller owns; the body itself may be among the elements.
+  QIRODynamicArray<Tv_EntityTag*> unstitchNonManifold();
+
+private:
+  // Classifies a point beyond the body's box; 0 when the body has no box.
+  point_containment CheckContainmentOf();
+  // Turns the body round when the point beyond its box classifies inside.
+  void CheckAndFixReverseBody();
+  // The steps of the standard repair that belong to it alone.
+  void TrimFaces();
+  void CorrectPlanarFaceSense();
+  void RepairBadSurfaces();
+  static void RepairBadSurfaces_guts(FACE* face, FACE*& resurfaced);
+  static bool ReplaceProceduralEdgeGeometry(EDGE* edge);
+  // Splits the body's closed spline faces; nothing in the library calls it.
+  void SplitPeriodicSplineFaces();
 
 protected:
   Tv_BodyTag() {}

@@ -2,6 +2,9 @@
 
 #include <utility>
 
+#include "tplgy/tv_bodytag.h"
+#include "util/QIROtvrepairutils.h"
+
 
 Tv_CocoonTag::Tv_CocoonTag(QIRODynamicArray<Tv_BodyTag*> bodies) : bodies_(std::move(bodies)) {}
 
@@ -16,6 +19,16 @@ void Tv_CocoonTag::appendBodies(QIRODynamicArray<Tv_BodyTag*> bodies) {
 QIRODynamicArray<Tv_BodyTag*> Tv_CocoonTag::getBodies() const { return bodies_; }
 
 void Tv_CocoonTag::setBodies(QIRODynamicArray<Tv_BodyTag*> bodies) { bodies_ = std::move(bodies); }
+
+void Tv_CocoonTag::doStandardRepair() {
+  // A copy: the repair of one body must not change which bodies the walk visits.
+  const QIRODynamicArray<Tv_BodyTag*> bodies = bodies_;
+  for (Tv_BodyTag* body : bodies) {
+    if (body != nullptr) body->doStandardRepair();
+  }
+}
+
+void Tv_CocoonTag::postProcessHeal() { QIROTvRepairUtils::postProcessHeal(this); }
 
 Tv_CocoonTagHandle::Tv_CocoonTagHandle(Tv_CocoonTag* cocoon) : QIROHandle<Tv_CocoonTag>(cocoon) {}
 

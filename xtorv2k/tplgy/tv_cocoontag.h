@@ -25,6 +25,13 @@ public:
   QIRODynamicArray<Tv_BodyTag*> getBodies() const;
   void setBodies(QIRODynamicArray<Tv_BodyTag*> bodies);
 
+  // The standard repair of every listed body, in order, over a copy of the list taken first;
+  // null entries are passed over.
+  void doStandardRepair();
+  // The repair recipe that the options choose, over the cocoon; it may replace the bodies, so
+  // callers read them back afterwards.
+  void postProcessHeal();
+
 private:
   QIRODynamicArray<Tv_BodyTag*> bodies_;
 };

@@ -14,6 +14,7 @@
 #include "xtorv2k/xtorv2k_export.h"
 
 class QIROExportRepresentation;
+class QIROMorph3D;
 class QIROOptions;
 class QIROTorvDocument;
 class Tv_AssemblyTag;
@@ -106,6 +107,20 @@ public:
   // collections, and moves the bodies to the end of its entity list. Appends; 0.
   VELIResult GetBRepEntities();
 
+  // The post-processing of an import (the repair recipe, the bodies the assemblies refer to,
+  // single-vertex bodies made free vertices at the end of the solids); always 0.
+  VELIResult PostProcess();
+  // Checks every solid with the kernel and fires the summary of how many came through sound;
+  // always 0.
+  VELIResult Validate();
+  // A new assembly entity of parts over the bodies of each group (with the group's transform) and
+  // placements of the sub-assemblies, not added to the document; null when the kernel cannot
+  // make it or when a group or sub-assembly has no transform.
+  Tv_AssemblyTag* createAssembly(const QIROMorph3D& assemblyTransform, QIRODynamicArray<QIROMorph3D> partTransforms,
+                                 QIRODynamicArray<QIRODynamicArray<Tv_BodyTag*>> partBodies,
+                                 QIRODynamicArray<QIROMorph3D> subAssemblyTransforms,
+                                 QIRODynamicArray<Tv_AssemblyTag*> subAssemblies);
+
   // Folds each body's transformation into its geometry; outcomes are ignored.
   void fixEntityTransform();
   // Removes cellular topology from every listed body in one call; the outcome is ignored.
@@ -131,6 +146,7 @@ public:
   void FillCache();
 
 private:
+  VELIResult MakeAcornBodies();
   void SeparateBodiesAndNonBodies(const ENTITY_LIST& all, ENTITY_LIST& others, ENTITY_LIST& layers,
                                   ENTITY_LIST& filters, ENTITY_LIST& workingCoordinateSystems,
                                   ENTITY_LIST& selectionSets);

@@ -72,3 +72,5 @@ list(APPEND XTORV2K_SOURCES
   util/QIROPreprocessTorvutils.cpp
   util/QIROPreprocessTorvutilsDoc.cpp
 )
+# Body repair keeps its own list.
+include(${CMAKE_CURRENT_LIST_DIR}/sources_repair.cmake)

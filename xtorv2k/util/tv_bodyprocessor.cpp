@@ -1,6 +1,11 @@
 #include "util/tv_bodyprocessor.h"
 
+#include "qirobase/QIROOptionUtils.h"
 #include "qirotorvbase/QIROTorvEntityUtils.h"
+#include "qirotorvbase/Tv_OptionDoc.h"
+#include "tplgy/tv_bodytag.h"
+#include "tplgy/tv_entitytag.h"
+#include "tplgy/tv_facetag.h"
 #include "veltorv/APOINT.h"
 #include "veltorv/BODY.h"
 #include "veltorv/COEDGE.h"
@@ -101,4 +106,27 @@ QIRODynamicArray<Tv_BodyTag*> Tv_BodyProcessor::getBodiesFromEntity(const ENTITY
     if (BODY* body = bodyOf(entity)) bodies.append(reinterpret_cast<Tv_BodyTag*>(body));
   }
   return bodies;
+}
+
+QIRODynamicArray<Tv_BodyTag*> Tv_BodyProcessor::getManifoldBodies(QIRODynamicArray<Tv_BodyTag*> bodies) {
+  QIRODynamicArray<Tv_BodyTag*> result;
+  for (Tv_BodyTag* body : bodies) {
+    if (body == nullptr) continue;
+    const Tv_BodyTag::NonManifoldType kind = body->isNonManifold();
+    bool unstitch = true;
+    if (kind == Tv_BodyTag::Manifold) {
+      result.append(body);
+      continue;
+    }
+    if (kind == Tv_BodyTag::NonManifoldVertices) unstitch = QIROOptionUtils::GetBoolValue(Tv_OptionDoc::UnstitchNMVertex);
+    if (kind == Tv_BodyTag::NonManifoldEdges) unstitch = QIROOptionUtils::GetBoolValue(Tv_OptionDoc::UnstitchNMEdge);
+    if (!unstitch) {
+      for (Tv_FaceTag* face : body->getFaces()) face->makeSingleSided();
+      result.append(body);
+      continue;
+    }
+    for (Tv_EntityTag* piece : body->unstitchNonManifold()) result.append(reinterpret_cast<Tv_BodyTag*>(piece));
+  }
+  bodies.clear();
+  return result;
 }

@@ -31,4 +31,11 @@ public:
   // other types and dead entries. Each wrapping runs in its own kernel block; one that fails
   // leaves its entity as it was and gives nothing.
   static QIRODynamicArray<Tv_BodyTag*> getBodiesFromEntity(const ENTITY_LIST& entities);
+
+  // The bodies made manifold, in order: a manifold body as it is; a body non-manifold only at
+  // vertices (only at edges) while UnstitchNMVertex (UnstitchNMEdge) is off kept with every face
+  // made single-sided; any other body replaced by the pieces Tv_BodyTag::unstitchNonManifold
+  // gives. Null entries are passed over. The input array is the caller's copy; the bodies in it
+  // are not deleted.
+  static QIRODynamicArray<Tv_BodyTag*> getManifoldBodies(QIRODynamicArray<Tv_BodyTag*> bodies);
 };

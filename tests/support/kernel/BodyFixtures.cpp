@@ -251,6 +251,51 @@ BODY* makeBlocksSharingEdge() {
   return TopologyBuilder::body(TopologyBuilder::polyhedron(points, faces));
 }
 
+BODY* makeBlocksSharingVertex() {
+  // The second block's corner 0 is the first block's corner 7.
+  std::vector<VELposition> points = blockCorners(0, 0, 0, 1, 1, 1);
+  const std::vector<VELposition> second = blockCorners(1, 1, 1, 2, 2, 2);
+  int secondCorner[8] = {7, 0, 0, 0, 0, 0, 0, 0};
+  for (int i = 1; i < 8; ++i) {
+    secondCorner[i] = static_cast<int>(points.size());
+    points.push_back(second[static_cast<std::size_t>(i)]);
+  }
+  const int firstCorner[8] = {0, 1, 2, 3, 4, 5, 6, 7};
+  std::vector<std::vector<int>> faces = blockFaces(firstCorner);
+  for (const std::vector<int>& f : blockFaces(secondCorner)) faces.push_back(f);
+  return TopologyBuilder::body(TopologyBuilder::polyhedron(points, faces));
+}
+
+BODY* makeBlockWithScribe() {
+  std::vector<VELposition> points = blockCorners(0, 0, 0, 1, 1, 1);
+  points.emplace_back(0.5, 0.5, 1.0);  // 8, the scribe's free end
+  const int corner[8] = {0, 1, 2, 3, 4, 5, 6, 7};
+  std::vector<std::vector<int>> faces = blockFaces(corner);
+  // The top face runs 4, 5, 7, 6: at 5 it goes out to the free end and back.
+  faces[1] = {4, 5, 8, 5, 7, 6};
+  return TopologyBuilder::body(TopologyBuilder::polyhedron(points, faces));
+}
+
+BODY* makeBlockWithSplitTop() {
+  std::vector<VELposition> points = blockCorners(0, 0, 0, 1, 1, 1);
+  points.emplace_back(0.5, 0.0, 1.0);  // 8
+  points.emplace_back(0.5, 1.0, 1.0);  // 9
+  const int corner[8] = {0, 1, 2, 3, 4, 5, 6, 7};
+  std::vector<std::vector<int>> faces = blockFaces(corner);
+  faces[1] = {4, 8, 9, 6};
+  faces.insert(faces.begin() + 2, std::vector<int>{8, 5, 7, 9});
+  faces[3] = {0, 1, 5, 8, 4};     // y = 0, through the new vertex on its top edge
+  faces[4] = {2, 6, 9, 7, 3};     // y = 1
+  return TopologyBuilder::body(TopologyBuilder::polyhedron(points, faces));
+}
+
+BODY* makeSplitRingSheet() {
+  const std::vector<VELposition> points = {{0, 0, 0}, {3, 0, 0}, {3, 3, 0}, {0, 3, 0},
+                                           {1, 1, 0}, {2, 1, 0}, {2, 2, 0}, {1, 2, 0}};
+  const std::vector<std::vector<int>> faces = {{0, 1, 2, 6, 5, 4}, {0, 4, 7, 6, 2, 3}};
+  return TopologyBuilder::body(TopologyBuilder::polyhedron(points, faces), true);
+}
+
 BODY* makeEdgeOffItsVertices() {
   VERTEX* v[4] = {TopologyBuilder::vertex(VELposition(0, 0, 0)), TopologyBuilder::vertex(VELposition(1, 0, 0)),
                   TopologyBuilder::vertex(VELposition(1, 1, 0)), TopologyBuilder::vertex(VELposition(0, 1, 0))};

@@ -52,6 +52,19 @@ BODY* makeTwoLumpBlocks();
 // The blocks [0, 1]^3 and [1, 2] x [1, 2] x [0, 1] in one shell, sharing the edge x = y = 1:
 // a non-manifold edge with four coedges.
 BODY* makeBlocksSharingEdge();
+// The blocks [0, 1]^3 and [1, 2]^3 in one shell, touching only at the corner (1, 1, 1): a
+// non-manifold vertex.
+BODY* makeBlocksSharingVertex();
+// The unit block whose top face carries a scribe edge from its corner (1, 0, 1) to (0.5, 0.5, 1),
+// which ends in a vertex of no other edge.
+BODY* makeBlockWithScribe();
+// The unit block whose top face is split in two along x = 0.5 (two faces on the plane z = 1,
+// each on a plane of its own, and vertices at (0.5, 0, 1) and (0.5, 1, 1) between collinear
+// edges).
+BODY* makeBlockWithSplitTop();
+// The sheet [0, 3]^2 at z = 0 with the square hole [1, 2]^2, in two faces that meet along the
+// edges (0, 0)-(1, 1) and (2, 2)-(3, 3).
+BODY* makeSplitRingSheet();
 // The square sheet with its edge along y = 0 on a line 10 * VELresabs away from its vertices
 // (a deliberately broken edge).
 BODY* makeEdgeOffItsVertices();

@@ -489,7 +489,7 @@ private:
         loops.push_back(uses);
         all.insert(all.end(), uses.begin(), uses.end());
       }
-      if (needsSeam(sf, all)) {
+      if (needsSeam(sf, loops, all)) {
         seamedFace(made, info, loops, reversed);
       } else {
         attach(all, made, reversed);
@@ -504,13 +504,17 @@ private:
     return made;
   }
 
-  // A face on a surface periodic in its OCCT U whose loops never use an edge twice: it lies
-  // between iso-circles (or an apex or pole) and has no seam of its own.
-  static bool needsSeam(const surface& sf, const std::vector<Use>& uses) {
+  // A face on a surface periodic in its OCCT U whose loops never use an edge twice and are each
+  // one closed edge: it lies between iso-circles (or an apex or pole) and has no seam of its own.
+  // A patch bounded by a loop of several edges (half a cylinder) needs none.
+  static bool needsSeam(const surface& sf, const std::vector<std::vector<Use>>& loops, const std::vector<Use>& uses) {
     if (!sf.periodic_u() && !sf.periodic_v()) return false;
     std::set<const EDGE*> edges;
     for (const Use& u : uses) {
       if (!edges.insert(u.coedge->edge()).second) return false;
+    }
+    for (const std::vector<Use>& loop : loops) {
+      if (loop.size() != 1 || !loop[0].coedge->edge()->closed()) return false;
     }
     return true;
   }

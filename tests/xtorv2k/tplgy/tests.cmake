@@ -65,7 +65,5 @@ list(APPEND XTORV2K_TEST_SOURCES
 list(APPEND XTORV2K_TEST_SOURCES
   tplgy/tv_surfacetagSpun_test.cpp
 )
-# The cocoon of imported bodies and the document tag's post-processing of an import.
-list(APPEND XTORV2K_TEST_SOURCES
-  tplgy/tv_cocoontag_test.cpp
-)
+# Body repair keeps its own list.
+include(${CMAKE_CURRENT_LIST_DIR}/tests_repair.cmake)

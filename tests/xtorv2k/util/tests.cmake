@@ -48,3 +48,5 @@ list(APPEND XTORV2K_TEST_SOURCES
   ${XTORV_OCCT_LEAK_SUPPRESSIONS}
 )
 list(APPEND XTORV2K_TEST_LINKS xtorv::occtexchange xtorv_support_files xtorv_occt_exchange)
+# Body repair keeps its own list.
+include(${CMAKE_CURRENT_LIST_DIR}/tests_repair.cmake)

@@ -7,6 +7,8 @@
 VELTORV_EXPORT extern int NO_MERGE_ATTRIB_TYPE;
 VELTORV_EXPORT extern restore_def_list NO_MERGE_ATTRIB_subclasses;
 VELTORV_EXPORT int is_NO_MERGE_ATTRIB(const ENTITY* e);
+// Whether the entity carries a NO_MERGE_ATTRIB.
+VELTORV_EXPORT bool has_no_merge_attrib(const ENTITY* e);
 
 class VELTORV_EXPORT NO_MERGE_ATTRIB : public ATTRIB {
 public:

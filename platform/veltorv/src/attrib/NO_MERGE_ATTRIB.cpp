@@ -60,3 +60,10 @@ void NO_MERGE_ATTRIB::split_owner(ENTITY* new_piece) {
 void NO_MERGE_ATTRIB::merge_owner(ENTITY* other, bool delete_owner) {
   veltorv::detail::merge_region_property(this, other, delete_owner);
 }
+
+bool has_no_merge_attrib(const ENTITY* e) {
+  for (const ATTRIB* a = find_attrib(e); a != nullptr; a = a->next()) {
+    if (is_NO_MERGE_ATTRIB(a)) return true;
+  }
+  return false;
+}

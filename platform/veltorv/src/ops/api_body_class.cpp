@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "topology/groups.h"
 #include "topology/topology_walk.h"
 #include "veltorv/BODY.h"
 #include "veltorv/COEDGE.h"
@@ -33,26 +34,7 @@ bool isFaceCoedge(const COEDGE* c) { return is_LOOP(c->owner()) != 0; }
 bool isWireCoedge(const COEDGE* c) { return is_WIRE(c->owner()) != 0; }
 
 // Disjoint sets over indices 0 .. n - 1.
-class Groups {
-public:
-  explicit Groups(std::size_t n) : parent_(n) { std::iota(parent_.begin(), parent_.end(), 0); }
-  std::size_t find(std::size_t i) {
-    while (parent_[i] != i) {
-      parent_[i] = parent_[parent_[i]];
-      i = parent_[i];
-    }
-    return i;
-  }
-  void join(std::size_t a, std::size_t b) { parent_[find(a)] = find(b); }
-  std::size_t count() {
-    std::size_t roots = 0;
-    for (std::size_t i = 0; i < parent_.size(); ++i) roots += find(i) == i ? 1 : 0;
-    return roots;
-  }
-
-private:
-  std::vector<std::size_t> parent_;
-};
+using veltorv::detail::Groups;
 
 enum class EdgeClass { Manifold, Crowded, SameSense };
 

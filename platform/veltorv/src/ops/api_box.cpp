@@ -106,15 +106,14 @@ VELbox faceBox(const FACE* face, const VELtransf* t) {
   return sf.bound(range, t);
 }
 
-void addEntityBox(ENTITY* e, const VELtransf* wcsFromModel, VELbox& box) {
+void checkBoxable(const ENTITY* e) {
   if (e == nullptr) fail(veltorv::ApiError::NullInput);
   if (live_entity(e) == nullptr) fail(veltorv::ApiError::NotLive);
   if (!isBoxable(e)) fail(veltorv::ApiError::WrongType);
+}
 
-  VELtransf placement;
-  const BODY* body = owningBody(e);
-  if (body != nullptr && body->transform() != nullptr) placement = body->transform()->transform();
-  if (wcsFromModel != nullptr) placement = placement * *wcsFromModel;
+// Adds the box of e, everything below it placed by placement.
+void addPlacedBox(ENTITY* e, const VELtransf& placement, VELbox& box) {
   const VELtransf* t = placement.identity() ? nullptr : &placement;
 
   if (is_BODY(e) || is_LUMP(e) || is_SHELL(e) || is_FACE(e)) {
@@ -135,6 +134,15 @@ void addEntityBox(ENTITY* e, const VELtransf* wcsFromModel, VELbox& box) {
   for (int i = 0; i < vertices.count(); ++i) {
     if (vertices[i] != nullptr) box |= static_cast<VERTEX*>(vertices[i])->position() * placement;
   }
+}
+
+void addEntityBox(ENTITY* e, const VELtransf* wcsFromModel, VELbox& box) {
+  checkBoxable(e);
+  VELtransf placement;
+  const BODY* body = owningBody(e);
+  if (body != nullptr && body->transform() != nullptr) placement = body->transform()->transform();
+  if (wcsFromModel != nullptr) placement = placement * *wcsFromModel;
+  addPlacedBox(e, placement, box);
 }
 
 bool isFinite(const VELbox& box) {
@@ -166,4 +174,14 @@ outcome api_get_entity_box(const ENTITY_LIST& entities, WCS* wcs, int box_mode, 
   API_END
   if (result.ok()) box = found;
   return result;
+}
+
+VELbox get_body_box(BODY* body, const VELtransf* transform, int box_mode) {
+  checkBoxable(body);
+  if (!is_BODY(body)) fail(veltorv::ApiError::WrongType);
+  if (box_mode != 0) fail(veltorv::ApiError::BadArgument);
+  VELbox found;
+  addPlacedBox(body, transform != nullptr ? *transform : VELtransf(), found);
+  if (found.empty() || !isFinite(found)) fail(veltorv::ApiError::BadArgument);
+  return found;
 }

@@ -5,6 +5,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "topology/face_separation.h"
 #include "topology/topology_walk.h"
 #include "veltorv/APOINT.h"
 #include "veltorv/BODY.h"
@@ -250,112 +251,6 @@ T* made(T* e) {
 
 // --- api_mk_by_faces ---------------------------------------------------------------------
 
-// A copy of a vertex for the faces that leave: same point position, same tolerance.
-VERTEX* splitVertex(VERTEX* v) {
-  APOINT* point = made(new APOINT(v->position()));
-  VERTEX* copy = is_TVERTEX(v) ? made(new TVERTEX(point, v->get_tolerance())) : made(new VERTEX(point));
-  notify_split(v, copy);
-  return copy;
-}
-
-// Gives the leaving faces edges and vertices of their own where they share them with faces that
-// stay behind.
-void separateFaces(const std::vector<FACE*>& leaving) {
-  // In loop order, so that what is made comes out the same way every time.
-  std::vector<COEDGE*> leavingOrder;
-  std::unordered_set<const COEDGE*> leavingCoedges;
-  for (FACE* f : leaving) {
-    std::unordered_set<const void*> seen;
-    for (LOOP* l = f->loop(); l != nullptr && seen.insert(l).second; l = l->next()) {
-      std::vector<COEDGE*> ring;
-      veltorv::detail::ring_coedges(l->start(), ring);
-      for (COEDGE* c : ring) {
-        if (leavingCoedges.insert(c).second) leavingOrder.push_back(c);
-      }
-    }
-  }
-  // Edges first: an edge used on both sides is split; the leaving coedges take the new one.
-  std::vector<EDGE*> leavingEdges;
-  std::unordered_set<const EDGE*> edgeSeen;
-  for (const COEDGE* c : leavingOrder) {
-    EDGE* e = c->edge();
-    if (e == nullptr || !edgeSeen.insert(e).second) continue;
-    std::vector<COEDGE*> ring;
-    veltorv::detail::edge_coedges(e, ring);
-    std::vector<COEDGE*> going;
-    std::vector<COEDGE*> staying;
-    for (COEDGE* r : ring) (leavingCoedges.count(r) != 0 ? going : staying).push_back(r);
-    if (staying.empty()) {
-      leavingEdges.push_back(e);
-      continue;
-    }
-    const VELinterval range = e->param_range();
-    EDGE* copy = is_TEDGE(e) ? made(new TEDGE(e->start(), e->end(), e->geometry(), e->sense(), e->convexity(),
-                                              e->has_stored_range() ? &range : nullptr, e->get_tolerance()))
-                             : made(new EDGE(e->start(), e->end(), e->geometry(), e->sense(), e->convexity(),
-                                             e->has_stored_range() ? &range : nullptr));
-    notify_split(e, copy);
-    for (std::size_t i = 0; i < staying.size(); ++i) {
-      COEDGE* next = staying.size() > 1 ? staying[(i + 1) % staying.size()] : nullptr;
-      if (staying[i]->partner() != next) staying[i]->set_partner(next);
-    }
-    if (e->coedge() != staying[0]) e->set_coedge(staying[0]);
-    for (std::size_t i = 0; i < going.size(); ++i) {
-      going[i]->set_edge(copy);
-      going[i]->set_partner(going.size() > 1 ? going[(i + 1) % going.size()] : nullptr);
-    }
-    copy->set_coedge(going[0]);
-    leavingEdges.push_back(copy);
-  }
-  // Vertices: one used by edges that stay is split; the leaving edges take the new one.
-  std::unordered_map<VERTEX*, VERTEX*> replaced;
-  std::unordered_set<const EDGE*> leavingEdgeSet(leavingEdges.begin(), leavingEdges.end());
-  for (EDGE* e : leavingEdges) {
-    for (VERTEX* v : {e->start(), e->end()}) {
-      if (v == nullptr || replaced.count(v) != 0) continue;
-      std::vector<EDGE*> around;
-      veltorv::detail::vertex_edges(v, around);
-      bool shared = false;
-      for (EDGE* other : around) shared = shared || leavingEdgeSet.count(other) == 0;
-      if (!shared) {
-        replaced[v] = v;
-        continue;
-      }
-      VERTEX* copy = splitVertex(v);
-      replaced[v] = copy;
-      for (EDGE* other : around) {
-        if (leavingEdgeSet.count(other) == 0) continue;
-        if (other->start() == v) other->set_start(copy);
-        if (other->end() == v) other->set_end(copy);
-        v->delete_edge(other);
-        copy->add_edge(other);
-      }
-      // The vertex keeps a reference to an edge that stays, whichever it lost.
-      if (v->edge(0) == nullptr) {
-        for (EDGE* other : around) {
-          if (leavingEdgeSet.count(other) == 0) { v->add_edge(other); break; }
-        }
-      }
-    }
-  }
-}
-
-// Takes a face out of its shell's face chain.
-void unlinkFace(FACE* face) {
-  SHELL* shell = face->shell();
-  if (shell == nullptr) return;
-  if (shell->face() == face) {
-    shell->set_face(face->next());
-  } else {
-    std::unordered_set<const void*> seen;
-    for (FACE* f = shell->face(); f != nullptr && seen.insert(f).second; f = f->next()) {
-      if (f->next() == face) { f->set_next(face->next()); break; }
-    }
-  }
-  face->set_next(nullptr);
-  face->set_shell(nullptr);
-}
-
 // --- api_make_ewire ----------------------------------------------------------------------
 
 REVBIT senseToFollow(const EDGE* edge, const VERTEX* from) {
@@ -428,8 +323,8 @@ outcome api_mk_by_faces(BODY* add_to, int count, FACE* faces[], BODY*& body) {
       if (!is_FACE(faces[i])) fail(veltorv::ApiError::WrongType);
       if (distinct.insert(faces[i]).second) list.push_back(faces[i]);
     }
-    separateFaces(list);
-    for (FACE* f : list) unlinkFace(f);
+    veltorv::detail::separate_faces(list);
+    for (FACE* f : list) veltorv::detail::unlink_face(f);
     SHELL* shell = nullptr;
     if (add_to != nullptr && add_to->lump() != nullptr && add_to->lump()->shell() != nullptr) {
       target = add_to;

@@ -12,6 +12,7 @@
 #include "veltorv/LOOP.h"
 #include "veltorv/PCURVE.h"
 #include "veltorv/VERTEX.h"
+#include "veltorv/error_system.h"
 #include "veltorv/curve.h"
 #include "veltorv/pcurve.h"
 #include "veltorv/surface.h"
@@ -130,6 +131,34 @@ std::vector<FaceLoopPath> face_loop_paths(const FACE* face, const surface& sf) {
 
 bool face_left_of_loops(const FACE* face, const surface& sf) {
   return (face->sense() == REVERSED) == sf.left_handed_uv();
+}
+
+void make_loop_continuous(LOOP* loop, const surface& sf) {
+  std::vector<COEDGE*> ring;
+  ring_coedges(loop->start(), ring);
+  bool haveEnd = false;
+  VELpar_pos end;
+  for (COEDGE* c : ring) {
+    const PCURVE* pc = c->geometry();
+    const VELinterval range = c->param_range();
+    if (pc == nullptr || pc->equation().empty() || !range.finite()) continue;
+    VELpar_pos start = pc->equation().eval_position(range.start_pt());
+    VELpar_pos finish = pc->equation().eval_position(range.end_pt());
+    if (haveEnd) {
+      const double du = nearest_branch(start.u, end.u, sf.param_period_u()) - start.u;
+      const double dv = nearest_branch(start.v, end.v, sf.param_period_v()) - start.v;
+      if (du != 0.0 || dv != 0.0) {
+        pcurve moved = pc->equation();
+        moved.set_offset(VELpar_vec(moved.offset().du + du, moved.offset().dv + dv));
+        PCURVE* entity = new PCURVE(moved);
+        if (entity == nullptr) sys_error(veltorv::out_of_memory_error());
+        c->set_geometry(entity);
+        finish = VELpar_pos(finish.u + du, finish.v + dv);
+      }
+    }
+    end = finish;
+    haveEnd = true;
+  }
 }
 
 }  // namespace veltorv::detail

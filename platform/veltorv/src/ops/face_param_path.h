@@ -46,5 +46,9 @@ std::vector<FaceLoopPath> face_loop_paths(const FACE* face, const surface& sf);
 // Whether the face lies on the left of its loops in (u, v) seen with u to the right and v up:
 // true for a forward face on a right-handed surface.
 bool face_left_of_loops(const FACE* face, const surface& sf);
+// Moves parameter curves by whole periods so that each coedge's starts where the one before it
+// ends (pieces put together from elsewhere keep their curve's branch, which may lie a period
+// away). A moved curve is a new PCURVE; a failed allocation raises out-of-memory.
+void make_loop_continuous(LOOP* loop, const surface& sf);
 
 }  // namespace veltorv::detail

@@ -5,7 +5,9 @@
 #include <unordered_set>
 #include <vector>
 
+#include "ops/edge_split.h"
 #include "ops/face_param_path.h"
+#include "topology/face_separation.h"
 #include "topology/topology_walk.h"
 #include "veltorv/APOINT.h"
 #include "veltorv/COEDGE.h"
@@ -128,21 +130,6 @@ std::vector<Crossing> crossings(const Frame& f, const FaceLoopPath& path, double
   return found;
 }
 
-// Splits the edge at edge parameter e (strictly inside its range) at a new vertex on pos: the
-// edge keeps the part up to e and a new edge takes the rest, each coedge gaining a partner piece
-// on the new edge next to it that shares its parameter curve.
-VERTEX* splitEdge(EDGE* edge, double e, const VELposition& pos) {
-  if (is_TEDGE(edge)) fail(veltorv::ApiError::NotImplemented);
-  std::vector<COEDGE*> coedges;
-  veltorv::detail::edge_coedges(edge, coedges);
-  for (const COEDGE* c : coedges) {
-    if (is_TCOEDGE(c)) fail(veltorv::ApiError::NotImplemented);
-  }
-  VERTEX* vertex = allocated(new VERTEX(allocated(new APOINT(pos.x(), pos.y(), pos.z()))));
-  sg_split_edge_at_vertex(edge, vertex, e);
-  return vertex;
-}
-
 // The vertex at a crossing, made by splitting the crossed edge when the crossing is not at a
 // vertex already.
 VERTEX* existingOrFail(VERTEX* v) {
@@ -159,7 +146,7 @@ VERTEX* vertexAt(const Crossing& x, const Frame& f) {
   if (edge == nullptr || edge->geometry() == nullptr) fail(veltorv::ApiError::NotImplemented);
   const double edgeParam = x.coedge->sense() == FORWARD ? x.s : -x.s;
   const VELposition pos = edge->geometry()->equation().eval_position(edge->curve_param(edgeParam));
-  return splitEdge(edge, edgeParam, pos);
+  return veltorv::detail::split_edge_at(edge, edgeParam, pos);
 }
 
 // The coedge of the loop that starts at vertex where the loop's path is at uv.
@@ -215,23 +202,6 @@ void link(COEDGE* from, COEDGE* to) {
   to->set_previous(from);
 }
 
-void unchainLoop(FACE* face, LOOP* loop) {
-  if (face->loop() == loop) {
-    face->set_loop(loop->next());
-  } else {
-    std::unordered_set<const LOOP*> seen;
-    for (LOOP* l = face->loop(); l != nullptr && seen.insert(l).second; l = l->next()) {
-      if (l->next() == loop) {
-        l->set_next(loop->next());
-        break;
-      }
-    }
-  }
-  loop->set_start(nullptr);
-  loop->set_next(nullptr);
-  loop->set_face(nullptr);
-  loop->lose();
-}
 
 // Moves the coedges' parameter curves by whole periods of the cut coordinate.
 void shiftPcurves(const Frame& f, const std::vector<COEDGE*>& coedges, double shift) {
@@ -243,34 +213,6 @@ void shiftPcurves(const Frame& f, const std::vector<COEDGE*>& coedges, double sh
     pcurve moved = pc->equation();
     moved.set_offset(VELpar_vec(moved.offset().du + by.du, moved.offset().dv + by.dv));
     c->set_geometry(allocated(new PCURVE(moved)));
-  }
-}
-
-// Shifts parameter curves by whole periods so that each coedge's starts where the one before
-// it ends: split pieces keep their curve's branch, which may lie a period away.
-void makeContinuous(LOOP* loop, const surface& sf) {
-  std::vector<COEDGE*> ring;
-  veltorv::detail::ring_coedges(loop->start(), ring);
-  bool haveEnd = false;
-  VELpar_pos end;
-  for (COEDGE* c : ring) {
-    const PCURVE* pc = c->geometry();
-    const VELinterval range = c->param_range();
-    if (pc == nullptr || pc->equation().empty() || !range.finite()) continue;
-    VELpar_pos start = pc->equation().eval_position(range.start_pt());
-    VELpar_pos finish = pc->equation().eval_position(range.end_pt());
-    if (haveEnd) {
-      const double du = nearest_branch(start.u, end.u, sf.param_period_u()) - start.u;
-      const double dv = nearest_branch(start.v, end.v, sf.param_period_v()) - start.v;
-      if (du != 0.0 || dv != 0.0) {
-        pcurve moved = pc->equation();
-        moved.set_offset(VELpar_vec(moved.offset().du + du, moved.offset().dv + dv));
-        c->set_geometry(allocated(new PCURVE(moved)));
-        finish = VELpar_pos(finish.u + du, finish.v + dv);
-      }
-    }
-    end = finish;
-    haveEnd = true;
   }
 }
 
@@ -376,8 +318,8 @@ void joinSeparations(FACE* face, const Frame& f, double t, const FaceLoopPath& p
   seam.along->set_owner(keep);
   seam.back->set_owner(keep);
   for (COEDGE* c : ringB) c->set_owner(keep);
-  unchainLoop(face, pathB.loop);
-  makeContinuous(keep, *f.sf);
+  veltorv::detail::unlink_loop(face, pathB.loop);
+  veltorv::detail::make_loop_continuous(keep, *f.sf);
 }
 
 // One loop crossed twice: the face is cut in two along the line.
@@ -428,8 +370,8 @@ void cutInTwo(FACE* face, const Frame& f, double t, const FaceLoopPath& path) {
   piece->set_sides(face->sides());
   piece->set_cont(face->cont());
   face->set_next(piece);
-  makeContinuous(loop, *f.sf);
-  makeContinuous(other, *f.sf);
+  veltorv::detail::make_loop_continuous(loop, *f.sf);
+  veltorv::detail::make_loop_continuous(other, *f.sf);
   notify_split(face, piece);
 }
 

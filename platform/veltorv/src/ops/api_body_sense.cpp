@@ -1,0 +1,291 @@
+#include "veltorv/api_body_sense.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <unordered_set>
+#include <vector>
+
+#include "ops/ops_util.h"
+#include "topology/topology_walk.h"
+#include "veltorv/BODY.h"
+#include "veltorv/COEDGE.h"
+#include "veltorv/CURVE.h"
+#include "veltorv/ENTITY_LIST.h"
+#include "veltorv/FACE.h"
+#include "veltorv/LOOP.h"
+#include "veltorv/PCURVE.h"
+#include "veltorv/SURFACE.h"
+#include "veltorv/TCOEDGE.h"
+#include "veltorv/TRANSFORM.h"
+#include "veltorv/VELbox.h"
+#include "veltorv/VELpar_box.h"
+#include "veltorv/VELtolerance.h"
+#include "veltorv/VELtransf.h"
+#include "veltorv/VELunit_vector.h"
+#include "veltorv/api_block.h"
+#include "veltorv/api_topology.h"
+#include "veltorv/entity_registry.h"
+#include "veltorv/face_box.h"
+#include "veltorv/point_in_face.h"
+#include "veltorv/surface.h"
+
+namespace {
+
+using veltorv::detail::fail;
+using veltorv::detail::listed;
+using veltorv::detail::require_body;
+
+std::vector<FACE*> facesOf(BODY* body) { return listed<FACE>(body, api_get_faces); }
+
+bool finitePoint(const VELposition& p) { return std::isfinite(p.x()) && std::isfinite(p.y()) && std::isfinite(p.z()); }
+
+// ---- point in body -----------------------------------------------------------------------
+
+// A face with what the classification needs of it: its surface, its box and which way its
+// outside faces.
+struct Boundary {
+  FACE* face;
+  const surface* sf;
+  VELbox box;
+  double outward;  // +1 when the face's outside is the surface's true normal
+};
+
+// Where a ray meets a face cleanly enough to decide.
+struct Hit {
+  double t;
+  const Boundary* boundary;
+  VELposition at;
+};
+
+// Distance from p to the surface, and its foot.
+double distanceTo(const surface& sf, const VELposition& p, VELposition& foot, VELunit_vector& normal,
+                  VELpar_pos& uv) {
+  if (!sf.point_perp(p, foot, &normal, nullptr, &uv)) return std::numeric_limits<double>::infinity();
+  return (p - foot).len();
+}
+
+// The parameters of the ray p + t d inside the box (grown by tol), clipped to t >= tMin.
+bool clip(const VELposition& p, const VELvector& d, const VELbox& box, double tol, double tMin, double& t0,
+          double& t1) {
+  if (box.empty()) return false;
+  const VELbox grown = enlarge_box(box, tol);
+  t0 = tMin;
+  t1 = std::numeric_limits<double>::infinity();
+  for (int i = 0; i < 3; ++i) {
+    const double o = p.coordinate(i);
+    const double di = d.coordinate(i);
+    const double lo = grown.low().coordinate(i);
+    const double hi = grown.high().coordinate(i);
+    if (std::fabs(di) < 1e-300) {
+      if (o < lo || o > hi) return false;
+      continue;
+    }
+    double a = (lo - o) / di;
+    double b = (hi - o) / di;
+    if (a > b) std::swap(a, b);
+    t0 = std::max(t0, a);
+    t1 = std::min(t1, b);
+  }
+  return t0 <= t1;
+}
+
+// The parameters where the ray meets the surface between t0 and t1. The distance to a surface
+// changes no faster than the ray moves, so a stretch whose end distances add up to more than its
+// length cannot reach the surface; what remains is split until it is short.
+void surfaceCrossings(const surface& sf, const VELposition& p, const VELvector& d, double t0, double t1,
+                      double leaf, std::vector<double>& found) {
+  struct Stretch {
+    double a, b, da, db;
+  };
+  VELposition foot;
+  VELunit_vector normal;
+  VELpar_pos uv;
+  auto dist = [&](double t) { return distanceTo(sf, p + t * d, foot, normal, uv); };
+  std::vector<Stretch> todo{{t0, t1, dist(t0), dist(t1)}};
+  // A bound on the work for one face: a ray that runs along a surface has no clean crossing.
+  int budget = 20000;
+  while (!todo.empty() && budget-- > 0) {
+    const Stretch s = todo.back();
+    todo.pop_back();
+    if (!std::isfinite(s.da) || !std::isfinite(s.db)) continue;
+    if (s.da + s.db > (s.b - s.a) * (1.0 + 1e-12)) continue;
+    const double m = 0.5 * (s.a + s.b);
+    const double dm = dist(m);
+    if (s.b - s.a <= leaf) {
+      if (dm <= 10.0 * VELresabs) found.push_back(m);
+      continue;
+    }
+    todo.push_back({m, s.b, dm, s.db});
+    todo.push_back({s.a, m, s.da, dm});
+  }
+  std::sort(found.begin(), found.end());
+  // Neighbouring short stretches at one crossing give one crossing.
+  std::vector<double> merged;
+  for (double t : found) {
+    if (merged.empty() || t - merged.back() > 100.0 * leaf) merged.push_back(t);
+  }
+  found.swap(merged);
+}
+
+enum class RayVerdict { Inside, Outside, Undecided };
+
+// Follows the ray p + t d (d of unit length) to the first face it meets.
+RayVerdict castRay(const std::vector<Boundary>& boundaries, const VELposition& p, const VELvector& d, double scale) {
+  const double leaf = 1e-9 * scale;
+  std::vector<Hit> hits;
+  for (const Boundary& b : boundaries) {
+    double t0 = 0.0, t1 = 0.0;
+    if (!clip(p, d, b.box, 1e-6 * scale, VELresabs, t0, t1)) continue;
+    std::vector<double> ts;
+    surfaceCrossings(*b.sf, p, d, t0, t1, leaf, ts);
+    for (double t : ts) {
+      const VELposition at = p + t * d;
+      const point_face_containment where = point_in_face(at, b.face);
+      if (where == point_outside_face) continue;
+      if (where != point_inside_face) return RayVerdict::Undecided;  // on an edge or unknown
+      hits.push_back({t, &b, at});
+    }
+  }
+  if (hits.empty()) return RayVerdict::Undecided;
+  std::sort(hits.begin(), hits.end(), [](const Hit& x, const Hit& y) { return x.t < y.t; });
+  const Hit& first = hits.front();
+  // Two faces at one place: an edge between them, where the ray's side is not clear.
+  if (hits.size() > 1 && hits[1].t - first.t <= 1e3 * leaf) return RayVerdict::Undecided;
+  const VELunit_vector n = first.boundary->sf->point_normal(first.at);
+  const double along = first.boundary->outward * (n % VELunit_vector(d));
+  if (std::fabs(along) < 0.02) return RayVerdict::Undecided;  // grazing
+  return along > 0.0 ? RayVerdict::Inside : RayVerdict::Outside;
+}
+
+// Points well inside each face, for the rays to aim at: the middle of its parameter box, then a
+// grid over it, kept where the face holds the point.
+std::vector<VELposition> aims(const Boundary& b) {
+  std::vector<VELposition> points;
+  VELpar_box box;
+  if (!sg_get_face_par_box(b.face, box) || !box.finite()) return points;
+  const int n = 4;
+  std::vector<VELpar_pos> tries{box.mid()};
+  for (int i = 0; i < n; ++i) {
+    for (int j = 0; j < n; ++j) {
+      tries.push_back(VELpar_pos(box.u_range().interpolate((i + 0.5) / n), box.v_range().interpolate((j + 0.5) / n)));
+    }
+  }
+  for (const VELpar_pos& uv : tries) {
+    const VELposition at = b.sf->eval_position(uv);
+    if (point_in_face(at, b.face) == point_inside_face) points.push_back(at);
+    if (points.size() >= 3) break;
+  }
+  return points;
+}
+
+point_containment classify(BODY* body, VELposition p, bool useBoxes) {
+  if (body->transform() != nullptr) p = p * body->transform()->transform().inverse();
+  std::vector<Boundary> boundaries;
+  VELbox all;
+  for (FACE* face : facesOf(body)) {
+    if (face->geometry() == nullptr) continue;
+    const VELbox box = get_face_box(face);
+    all |= box;
+    if (face->sides() != SINGLE_SIDED) continue;
+    boundaries.push_back({face, &face->geometry()->equation(), box, face->sense() == FORWARD ? 1.0 : -1.0});
+  }
+  // On a face (double-sided ones included).
+  for (FACE* face : facesOf(body)) {
+    if (face->geometry() == nullptr) continue;
+    VELposition foot;
+    VELunit_vector normal;
+    VELpar_pos uv;
+    if (distanceTo(face->geometry()->equation(), p, foot, normal, uv) <= VELresabs &&
+        point_in_face(foot, face) != point_outside_face) {
+      return point_boundary;
+    }
+  }
+  if (boundaries.empty()) return point_outside;
+  if (useBoxes && !all.contains(p, VELresabs)) return point_outside;
+  all |= p;
+  const double scale = std::max(1.0, all.diagonal());
+  for (const Boundary& b : boundaries) {
+    for (const VELposition& target : aims(b)) {
+      const VELvector towards = target - p;
+      if (towards.len() <= VELresabs) continue;
+      const RayVerdict verdict = castRay(boundaries, p, towards / towards.len(), scale);
+      if (verdict == RayVerdict::Inside) return point_inside;
+      if (verdict == RayVerdict::Outside) return point_outside;
+    }
+  }
+  return point_unknown;
+}
+
+// ---- reversing ---------------------------------------------------------------------------
+
+void reversePcurve(COEDGE* coedge) {
+  PCURVE* pc = coedge->geometry();
+  if (pc == nullptr) return;
+  if (pc->use_count() > 1) {
+    PCURVE* own = new PCURVE(pc->equation());
+    if (own == nullptr) sys_error(veltorv::out_of_memory_error());
+    coedge->set_geometry(own);
+    pc = own;
+  }
+  pc->negate();
+}
+
+void reverseOwnCurve(TCOEDGE* coedge) {
+  CURVE* own = coedge->get_3D_curve();
+  if (own == nullptr) return;
+  if (own->use_count() > 1) {
+    CURVE* copy = own->trans_curve(VELtransf(), true);
+    if (copy == nullptr) sys_error(veltorv::out_of_memory_error());
+    coedge->set_3D_curve(copy);
+  } else {
+    own->equation_for_update().negate();
+  }
+}
+
+void reverseLoop(LOOP* loop) {
+  std::vector<COEDGE*> ring;
+  veltorv::detail::ring_coedges(loop->start(), ring);
+  for (COEDGE* c : ring) {
+    COEDGE* next = c->next();
+    COEDGE* previous = c->previous();
+    // Read before the sense flips: a tolerant coedge without a stored range follows its sense.
+    TCOEDGE* tolerant = is_TCOEDGE(c) ? static_cast<TCOEDGE*>(c) : nullptr;
+    const VELinterval range = tolerant != nullptr ? tolerant->param_range() : VELinterval();
+    c->set_next(previous);
+    c->set_previous(next);
+    reversePcurve(c);
+    c->set_sense(c->sense() == FORWARD ? REVERSED : FORWARD);
+    if (tolerant != nullptr) {
+      tolerant->set_param_range(-range);
+      reverseOwnCurve(tolerant);
+    }
+  }
+}
+
+}  // namespace
+
+outcome api_point_in_body(const VELposition& point, BODY* body, point_containment& containment, bool use_boxes) {
+  point_containment found = point_unknown;
+  API_BEGIN
+    require_body(body);
+    if (!finitePoint(point)) fail(veltorv::ApiError::BadArgument);
+    found = classify(body, point, use_boxes);
+  API_END
+  if (result.ok()) containment = found;
+  return result;
+}
+
+outcome api_reverse_body(BODY* body) {
+  API_BEGIN
+    require_body(body);
+    for (FACE* face : facesOf(body)) {
+      std::unordered_set<const LOOP*> seen;
+      for (LOOP* loop = face->loop(); loop != nullptr && seen.insert(loop).second; loop = loop->next()) {
+        reverseLoop(loop);
+      }
+      face->set_sense(face->sense() == FORWARD ? REVERSED : FORWARD);
+    }
+  API_END
+  return result;
+}
