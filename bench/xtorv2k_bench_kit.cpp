@@ -4,6 +4,7 @@
 #include "veltorv/ELLIPSE.h"
 #include "veltorv/SPHERE.h"
 #include "veltorv/SURFACE.h"
+#include "veltorv/VELpar_pos.h"
 
 CURVE* makeBenchEllipse() {
   return new ELLIPSE(VELposition(1, 1, 0), VELunit_vector(0, 0, 1), VELvector(2, 0, 0), 0.5);
@@ -27,5 +28,16 @@ void runKernelCurveTwoDerivatives(benchmark::State& state, const CURVE& c) {
     c.equation().eval(t, pos, &d1, &d2);
     benchmark::DoNotOptimize(d2);
     t += 1e-3;
+  }
+}
+
+void runKernelSurfaceDerivatives(benchmark::State& state, const SURFACE& s, bool withSecond) {
+  double u = 0.0;
+  VELposition pos;
+  VELvector d1[2], d2[3];
+  for (auto _ : state) {
+    s.equation().eval(VELpar_pos(u, 0.3), pos, d1, withSecond ? d2 : nullptr);
+    benchmark::DoNotOptimize(d1[1]);
+    u += 1e-6;
   }
 }

@@ -17,3 +17,6 @@ SURFACE* makeBenchSphere();
 void runKernelCurvePoints(benchmark::State& state, const CURVE& c);
 // Positions with first and second derivatives of c at parameters stepping by 1e-3 from 0.
 void runKernelCurveTwoDerivatives(benchmark::State& state, const CURVE& c);
+// Positions and first derivatives of s at (u, 0.3), u stepping by 1e-6 from 0; with the second
+// derivatives too when withSecond (what a 2 x 2 flat holds needs the mixed one).
+void runKernelSurfaceDerivatives(benchmark::State& state, const SURFACE& s, bool withSecond);

@@ -71,14 +71,7 @@ struct Sphere {
 
 void BM_KernelSurfaceDerivatives(benchmark::State& state) {
   Sphere s;
-  double u = 0.0;
-  VELposition pos;
-  VELvector d1[2], d2[3];
-  for (auto _ : state) {
-    s.entity->equation().eval(VELpar_pos(u, 0.3), pos, d1, d2);
-    benchmark::DoNotOptimize(d2[1]);
-    u += 1e-6;
-  }
+  runKernelSurfaceDerivatives(state, *s.entity, true);
 }
 BENCHMARK(BM_KernelSurfaceDerivatives);
 

@@ -22,7 +22,9 @@ XTORV_BENCH_RATIO(point, "curve point: Tv_BaseCurve / kernel curve", "BM_Wrapper
 XTORV_BENCH_RATIO(twoDerivatives, "curve point + two derivatives: Tv_BaseCurve / kernel",
                   "BM_WrapperCurveTwoDerivatives", "BM_KernelCurveTwoDerivatives", 0.0);
 XTORV_BENCH_RATIO(surface, "surface point + first derivatives: Tv_BaseSurface / kernel",
-                  "BM_WrapperSurfaceDerivatives", "BM_KernelSurfaceDerivatives", 1.3);
+                  "BM_WrapperSurfaceDerivatives", "BM_KernelSurfaceFlatDerivatives", 1.3);
+XTORV_BENCH_RATIO(surfaceFirstOnly, "the same / kernel without the mixed derivative",
+                  "BM_WrapperSurfaceDerivatives", "BM_KernelSurfaceDerivatives", 0.0);
 
 // An ellipse wrapped for the framework; the wrapper holds the curve's only use.
 struct WrappedEllipse {
@@ -78,22 +80,22 @@ struct WrappedSphere {
 
 void BM_KernelSurfaceDerivatives(benchmark::State& state) {
   WrappedSphere s;
-  double u = 0.0;
-  VELposition pos;
-  VELvector d1[2];
-  for (auto _ : state) {
-    s.entity->equation().eval(VELpar_pos(u, 0.3), pos, d1);
-    benchmark::DoNotOptimize(d1[1]);
-    u += 1e-6;
-  }
+  runKernelSurfaceDerivatives(state, *s.entity, false);
 }
 BENCHMARK(BM_KernelSurfaceDerivatives);
+
+// The kernel evaluation behind a 2 x 2 flat: its element (1, 1) is the mixed derivative.
+void BM_KernelSurfaceFlatDerivatives(benchmark::State& state) {
+  WrappedSphere s;
+  runKernelSurfaceDerivatives(state, *s.entity, true);
+}
+BENCHMARK(BM_KernelSurfaceFlatDerivatives);
 
 void BM_WrapperSurfaceDerivatives(benchmark::State& state) {
   WrappedSphere s;
   const Gk_BaseSurface3* surface = s.surface.Get();
   double u = 0.0;
-  Gk_Flat3 flat(2);  // the point and both first derivatives
+  Gk_Flat3 flat(2);  // the point, both first derivatives and the mixed one
   for (auto _ : state) {
     benchmark::DoNotOptimize(surface->eval(QIROPoint2D(u, 0.3), &flat));
     u += 1e-6;
