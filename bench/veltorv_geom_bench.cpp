@@ -162,9 +162,10 @@ void sweep(benchmark::State& state, const Sweep& path, Eval&& eval) {
   }
 }
 
-// Point and first derivatives through a kernel surface equation, as the tags and the kernel's
-// own operations read it.
-void kernelD1(benchmark::State& state, const surface& equation, const Sweep& path) {
+// Point and first derivatives through a kernel surface equation's own eval (cone::eval,
+// spline::eval).
+template <class Equation>
+void kernelD1(benchmark::State& state, const Equation& equation, const Sweep& path) {
   VELposition p;
   VELvector d1[2];
   sweep(state, path, [&](double u, double v) {

@@ -133,20 +133,23 @@ void cone::eval(const VELpar_pos& uv, VELposition& pos, VELvector* d1, VELvector
   const double dw = dw_du();
   const double factor = 1.0 + w * grow_;
   const double along = w * cosine_;
+  // A cylinder (s = 0) has factor 1 and e s / R = 0: the terms are left out, which changes at
+  // most the sign of a zero component.
+  const bool cylinder = grow_ == 0.0;
   double e[3], ev[3], p[3];
   #pragma GCC unroll 3
   for (int i = 0; i < 3; ++i) {
     e[i] = m[i] * c + minor[i] * s;
     ev[i] = minor[i] * c - m[i] * s;
-    p[i] = (centre[i] + e[i] * factor) + n[i] * along;
+    p[i] = (centre[i] + (cylinder ? e[i] : e[i] * factor)) + n[i] * along;
   }
   pos = VELposition(p[0], p[1], p[2]);
   if (d1 != nullptr) {
     double du[3], dv[3];
     #pragma GCC unroll 3
     for (int i = 0; i < 3; ++i) {
-      du[i] = (e[i] * grow_ + n[i] * cosine_) * dw;
-      dv[i] = ev[i] * factor;
+      du[i] = (cylinder ? n[i] * cosine_ : e[i] * grow_ + n[i] * cosine_) * dw;
+      dv[i] = cylinder ? ev[i] : ev[i] * factor;
     }
     d1[0] = VELvector(du[0], du[1], du[2]);
     d1[1] = VELvector(dv[0], dv[1], dv[2]);

@@ -48,9 +48,7 @@ void bs3_surf_def::bounds(double& u0, double& u1, double& v0, double& v1) const 
   surface_->Bounds(u0, u1, v0, v1);
 }
 
-void bs3_surf_def::wrap(double& u, double& v) const {
-  // Every evaluation passes here; most surfaces are not periodic and need no bounds.
-  if (formU_ != bs_periodic && formV_ != bs_periodic) return;
+void bs3_surf_def::wrapIntoRange(double& u, double& v) const {
   double u0, u1, v0, v1;
   bounds(u0, u1, v0, v1);
   if (formU_ == bs_periodic && (u < u0 || u > u1)) u = wrapPeriodic(u, u0, u1 - u0);

@@ -35,12 +35,16 @@ public:
   void set_form_u(bs_form form) { formU_ = form; }
   void set_form_v(bs_form form) { formV_ = form; }
   void bounds(double& u0, double& u1, double& v0, double& v1) const;
-  // (u, v) wrapped into the range in each periodic direction.
-  void wrap(double& u, double& v) const;
+  // (u, v) wrapped into the range in each periodic direction. Every evaluation passes here; most
+  // surfaces are periodic in neither direction and need no bounds.
+  void wrap(double& u, double& v) const {
+    if (formU_ == bs_periodic || formV_ == bs_periodic) wrapIntoRange(u, v);
+  }
 
   std::shared_ptr<const Grid> grid() const;
 
 private:
+  void wrapIntoRange(double& u, double& v) const;
   Handle(Geom_BSplineSurface) surface_;
   bs_form formU_;
   bs_form formV_;
