@@ -6,4 +6,6 @@ list(APPEND VELTORV_SOURCES
   src/occt/curve_check.cpp
   src/occt/bs3_curve_repair.cpp
   src/occt/bs3_surface_fit.cpp
+  src/occt/bs3_surface_check.cpp
+  src/core/torv_printf.cpp
 )

@@ -4,3 +4,8 @@
 list(APPEND XTORV2K_SOURCES
   util/tv_surfutl.cpp
 )
+# The curve checks and re-approximation and the parameter-curve fixes of the healing services.
+list(APPEND XTORV2K_SOURCES
+  util/tv_crvapprox.cpp
+  util/tv_fixpcurve.cpp
+)

@@ -9,3 +9,5 @@ list(APPEND XTORV2K_TEST_SOURCES
   geom/tv_surface_traverse_test.cpp
 )
 list(APPEND XTORV2K_TEST_LINKS xtorv_support_kernel)
+# The geometry import keeps its own list.
+include(${CMAKE_CURRENT_LIST_DIR}/tests_geomimport.cmake)

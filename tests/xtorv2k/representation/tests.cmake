@@ -2,6 +2,8 @@
 # B-rep exporter (its life cycle and options, the walk of whole documents as a consumer records
 # it, its queries and their result codes, geometry caches, native queries and iso-parametric
 # segments), with a kit of documents, exporters and a recording converter run.
+# The geometry import keeps its own list.
+include(${CMAKE_CURRENT_LIST_DIR}/tests_geomimport.cmake)
 list(APPEND XTORV2K_TEST_SOURCES
   representation/QIROTorvAttributeExporter_test.cpp
   representation/export_test_kit.cpp

@@ -2,4 +2,5 @@
 # Surface approximation utilities.
 list(APPEND XTORV2K_TEST_SOURCES
   util/tv_surfutl_test.cpp
+  util/tv_fixpcurve_test.cpp
 )

@@ -1,0 +1,241 @@
+// The curve importer's B-spline road, with the closure and periodicity repairs of B-spline edges.
+#include <cmath>
+
+#include "geom/tv_curvexltr.h"
+#include "geom/tv_edgecurvefix.h"
+#include "geom/tv_splinebuild.h"
+#include "qirobase/QIROOptionUtils.h"
+#include "qirogeometry/Gk_SplineUtil.h"
+#include "qirogeometry/QIROBSplineDef3D.h"
+#include "qirotorvbase/Tv_OptionDoc.h"
+#include "representation/QIROTorvCurveImporter.h"
+#include "util/tv_crvapprox.h"
+#include "util/tv_fixpcurve.h"
+#include "veltorv/COEDGE.h"
+#include "veltorv/CURVE.h"
+#include "veltorv/EDGE.h"
+#include "veltorv/ENTITY_LIST.h"
+#include "veltorv/FACE.h"
+#include "veltorv/LOOP.h"
+#include "veltorv/PCURVE.h"
+#include "veltorv/SURFACE.h"
+#include "veltorv/api_block.h"
+#include "veltorv/api_topology.h"
+#include "veltorv/bs3_curve_repair.h"
+#include "veltorv/error_system.h"
+#include "veltorv/intcurve.h"
+#include "veltorv/pcurve.h"
+#include "xkern2k/QIRO3DCurveType.h"
+#include "xkern2k/QIROGeometryExporter.h"
+#include "xkern2k/QIROParamClosureType.h"
+
+using namespace xtorv2k::detail;
+
+namespace {
+
+FACE* faceOf(const COEDGE* coedge) {
+  const LOOP* loop = coedge != nullptr ? coedge->loop() : nullptr;
+  return loop != nullptr ? loop->face() : nullptr;
+}
+
+const surface* surfaceOf(const FACE* face) {
+  return face != nullptr && face->geometry() != nullptr ? &face->geometry()->equation() : nullptr;
+}
+
+// A copy of the coedge's parameter-curve spline, running with the edge's curve.
+bs2_curve pcurveAlongCurve(const COEDGE* coedge) {
+  if (coedge == nullptr || coedge->geometry() == nullptr) return nullptr;
+  const pcurve& pc = coedge->geometry()->equation();
+  if (pc.empty()) return nullptr;
+  bs2_curve copy = bs2_curve_copy(pc.cur());
+  if (coedge->sense() != coedge->edge()->sense()) bs2_curve_reverse(copy);
+  return copy;
+}
+
+}  // namespace
+
+VELIResult QIROTorvCurveImporter::CreateSpline() {
+  if (exporter_ == nullptr) return QIROResult::Failure;
+  int degree = 0, n = 0, nKnots = 0, closure = 0;
+  double* points = nullptr;
+  double* knots = nullptr;
+  int* mults = nullptr;
+  double* weights = nullptr;
+  const VELIResult result = exporter_->GetNurbsCurveData(curveId_, degree, n, points, nKnots,
+                                                         knots, mults, weights, closure);
+  if (result != QIROResult::Ok) {
+    // A line or conic sent here only because its edge is imprecise keeps its own road when the
+    // source has no NURBS form of it, instead of being lost.
+    if (sourceType_ == QIRO3DCurveTypeLine) return CreateLine();
+    if (sourceType_ == QIRO3DCurveTypeCircle || sourceType_ == QIRO3DCurveTypeEllipse) {
+      return CreateEllipse(sourceType_ == QIRO3DCurveTypeCircle);
+    }
+    return result;
+  }
+  const bool periodic =
+      closure == QIROParamClosureTypeClosed || closure == QIROParamClosureTypePeriodic;
+  QIROBSplineDef3D definition(degree, n, points, nKnots, knots, mults, weights, periodic);
+  exporter_->DeleteNurbsCurveData(points, knots, mults, weights);
+  if (QIROOptionUtils::GetBoolValue(Tv_OptionDoc::CreateExactCurve)) {
+    return CreateExactSpline(definition);
+  }
+  return CreateSplineOnFaces(definition);
+}
+
+void QIROTorvCurveImporter::createSplineCurve(QIROBSplineDef3D& definition) {
+  if (definition.numberOfControlPoints() < 2) return;
+  makeDefinitionG1(definition, skipG1_);
+  definition.apply(map_);
+  const int form = definitionForm(definition);
+  const double knotTol = importKnotTolerance();
+  bool built = false;
+  int err = 0;
+  EXCEPTION_BEGIN
+    bs3_curve bs3 = bs3FromDefinition(definition, morph_, form, knotTol);
+    if (bs3 != nullptr) {
+      built = true;
+      if (!bs3_curve_periodic(bs3)) bs3_curve_set_form(bs3);
+      bs3_curve_fix_extra_knots(bs3, check_fix());
+      intcurve* made = nullptr;
+      API_BEGIN
+        made = new intcurve(bs3, VELresabs);
+      API_END
+      if (result.ok() && made != nullptr) {
+        setCurve(made, bs3);
+      } else {
+        // The intcurve was not made: the B-spline is still this importer's to free.
+        if (made == nullptr) bs3_curve_delete(bs3);
+      }
+      if (curve_ != nullptr && QIROOptionUtils::GetBoolValue(Tv_OptionDoc::FixCrvSelfIntxn) &&
+          (Tv_CrvApproxUtil::CheckCurve(curve_, check_irregular) ||
+           Tv_CrvApproxUtil::CheckCurve(curve_, check_self_intersects))) {
+        Tv_CrvApproxUtil approx;
+        if (!approx.replaceCurve(bs3_, curve_, 20)) approx.replaceCurve(bs3_, curve_, 10);
+      }
+    }
+  EXCEPTION_END(err)
+  if (err != 0) sys_error(err);
+  if (built) map_ = Gk_LinMap(1.0, 0.0);
+}
+
+void QIROTorvCurveImporter::FixCtrlPtCoinOfCurve(QIROBSplineDef3D& definition) {
+  if (curve_ == nullptr || !QIROOptionUtils::GetBoolValue(Tv_OptionDoc::FixCntrlPtCoincidence)) {
+    return;
+  }
+  if (firstBs3Status(bs3_, curve_, check_coincident_ctrlpts) != check_coincident_ctrlpts) return;
+  // The fields go with the curve, so that a rebuild that makes nothing leaves nothing behind.
+  setCurve(nullptr);
+  const double tol = VELresabs / definition.degree() * 2.7;
+  QIROBSplineDef3D corrected = definition;
+  Gk_SplineUtil::correctCrvCoincidentVertices(corrected, tol);
+  createSplineCurve(corrected);
+}
+
+bool QIROTorvCurveImporter::NeedToCloseBSCurve(const QIROBSplineDef3D& definition) {
+  return needToCloseBSCurve(edge_, domain_, definition);
+}
+
+bool QIROTorvCurveImporter::FixIntcurvePeriodicity(bool& replaced) {
+  return fixIntcurvePeriodicity(edge_, domain_, curve_, bs3_, replaced);
+}
+
+VELIResult QIROTorvCurveImporter::CreateExactSpline(QIROBSplineDef3D& definition) {
+  QIROBSplineDef3D copy = definition;
+  if (NeedToCloseBSCurve(copy)) closeDefinition(copy);
+  createSplineCurve(copy);
+  if (bs3_ == nullptr && curve_ == nullptr) return QIROResult::Failure;
+  FixCtrlPtCoinOfCurve(copy);
+  if (edge_ == nullptr) return QIROResult::Ok;
+  fixCurve();
+  snapClosedEdgeVertices(edge_, domain_.low());
+  COEDGE* c1 = edge_->coedge();
+  if (c1 == nullptr || c1->loop() == nullptr || curve_ == nullptr) return QIROResult::Ok;
+  COEDGE* c2 = c1->partner() != c1 ? c1->partner() : nullptr;
+  VELinterval range = edgeCurveRange(edge_);
+  repairCollapsedRange(edge_, domain_, range);
+  fillCoedgeRing(edge_);
+  Tv_FixPCurve::FixPCurveOnParametricSurface(c1);
+  if (c2 != nullptr) Tv_FixPCurve::FixPCurveOnParametricSurface(c2);
+  return QIROResult::Ok;
+}
+
+VELIResult QIROTorvCurveImporter::CreateSplineOnFaces(QIROBSplineDef3D& definition) {
+  QIROBSplineDef3D copy = definition;
+  createSplineCurve(copy);
+  if (bs3_ == nullptr && curve_ == nullptr) return QIROResult::Failure;
+  FixCtrlPtCoinOfCurve(copy);
+  if (edge_ == nullptr) return QIROResult::Ok;
+  if (QIROOptionUtils::GetBoolValue(Tv_OptionDoc::MakeBs3CrvPeriodic)) {
+    bool replaced = false;
+    FixIntcurvePeriodicity(replaced);
+  }
+  fixCurve();
+  snapClosedEdgeVertices(edge_, domain_.low());
+  COEDGE* c1 = edge_->coedge();
+  if (c1 == nullptr || c1->loop() == nullptr || curve_ == nullptr) return QIROResult::Ok;
+  QIROTvBs3CurveHandle spline(new QIROTvBs3Curve(
+      bs3_curve_copy(curve_->type() == intcurve_type_number
+                         ? static_cast<const intcurve*>(curve_)->cur(-1.0, false)
+                         : nullptr)));
+  FACE* f1 = faceOf(c1);
+  if (f1 == nullptr) return QIROResult::Ok;
+  const surface* s1 = surfaceOf(f1);
+  COEDGE* c2 = c1->partner() != c1 ? c1->partner() : nullptr;
+  FACE* f2 = faceOf(c2);
+  const surface* s2 = surfaceOf(f2);
+  fillCoedgeRing(edge_);
+  QIROTvBs2CurveHandle p1(new QIROTvBs2Curve(pcurveAlongCurve(c1)));
+  QIROTvBs2CurveHandle p2(new QIROTvBs2Curve(pcurveAlongCurve(c2)));
+  VELinterval range = edgeCurveRange(edge_);
+  repairCollapsedRange(edge_, domain_, range);
+  for (QIROTvBs2Curve* p : {p1.Get(), p2.Get()}) {
+    if (p->get() != nullptr && range.finite() && range.length() > 0.0) {
+      bs2_curve_reparam(range.start_pt(), range.end_pt(), p->get());
+    }
+  }
+  if (spline->get() == nullptr || !(bs3_curve_range(spline->get()).length() > VELresabs) ||
+      !(range.length() > VELresabs)) {
+    return QIROResult::Ok;
+  }
+  if (!(range == bs3_curve_range(spline->get()))) {
+    double fit = 0.0;
+    bs3_curve piece = bs3_curve_subset(spline->get(), range, VELresabs, &fit);
+    if (piece != nullptr) spline->reset(piece);
+  }
+  intcurve rebuilt;
+  int r = 1;
+  API_BEGIN
+    r = makeIntcurveFromBs3(spline->get(), VELresfit, s1, s2, p1->get(), p2->get(), rebuilt);
+  API_END
+  if (r == 0 || r == -1) {
+    // The kernel took the B-spline and the parameter curves of the surfaces it was given.
+    spline->release();
+    if (s1 != nullptr) p1->release();
+    if (s2 != nullptr) p2->release();
+    if (r == 0 && result.ok()) setCurve(new intcurve(rebuilt), nullptr);
+  }
+  if (curve_ != nullptr && curve_->type() == intcurve_type_number) {
+    bs3_ = static_cast<const intcurve*>(curve_)->cur();
+  }
+  fixCurve();
+  fixPCurve(c1, f1);
+  if (c2 != nullptr) fixPCurve(c2, f2);
+  Tv_FixPCurve::FixPCurveOnParametricSurface(edge_);
+  if (!closureRetried_ && NeedToCloseBSCurve(copy)) {
+    closureRetried_ = true;
+    closeDefinition(copy);
+    edge_->set_geometry(nullptr, true);
+    ENTITY_LIST coedges;
+    api_get_coedges(edge_, coedges);
+    coedges.init();
+    for (ENTITY* e = coedges.next(); e != nullptr; e = coedges.next()) {
+      static_cast<COEDGE*>(e)->set_geometry(nullptr, true);
+    }
+    return CreateSplineOnFaces(copy);
+  }
+  return QIROResult::Ok;
+}
+
+bool QIROTorvCurveImporter::fixPCurve(COEDGE* coedge, FACE* face) {
+  return pcurveFromEdgeCurve(edge_, coedge, face);
+}
