@@ -2,6 +2,8 @@
 # xtorv2k_bench_kit.cpp holds what both read and their direct kernel loops.
 xtorv_bench(xtorv2k_geomtags_bench SOURCES xtorv2k_geomtags_bench.cpp xtorv2k_bench_kit.cpp
   LINKS xtorv::xtorv2k)
+# The geometry import keeps its own list.
+include(${CMAKE_CURRENT_LIST_DIR}/xtorv2k_import.cmake)
 # The framework geometry wrappers against the kernel called directly.
 xtorv_bench(xtorv2k_wrappers_bench SOURCES xtorv2k_wrappers_bench.cpp xtorv2k_bench_kit.cpp
   LINKS xtorv::xtorv2k)

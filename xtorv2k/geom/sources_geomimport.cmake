@@ -4,4 +4,5 @@ list(APPEND XTORV2K_SOURCES
   geom/tv_splinebuild.cpp
   geom/tv_edgecurvefix.cpp
   geom/tv_curvexltr.cpp
+  geom/tv_curvecreator.cpp
 )

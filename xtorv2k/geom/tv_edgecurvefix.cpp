@@ -11,6 +11,8 @@
 #include "qirogeometry/Gk_Domain.h"
 #include "qirogeometry/QIROBSplineDef3D.h"
 #include "qirotorvbase/Tv_OptionDoc.h"
+#include "geom/tv_bsholder.h"
+#include "geom/tv_curvexltr.h"
 #include "geom/tv_splinebuild.h"
 #include "util/tv_fixpcurve.h"
 #include "util/tv_surfutl.h"
@@ -24,6 +26,8 @@
 #include "veltorv/SURFACE.h"
 #include "veltorv/VERTEX.h"
 #include "veltorv/api_block.h"
+#include "veltorv/bs2_curve.h"
+#include "veltorv/bs3_curve.h"
 #include "veltorv/intcurve.h"
 #include "veltorv/pcurve.h"
 #include "veltorv/straight.h"
@@ -121,7 +125,83 @@ bs3_curve makeClosedBs3Periodic(bs3_curve bs3) {
   return made;
 }
 
+namespace {
+
+FACE* faceOf(const COEDGE* coedge) {
+  const LOOP* loop = coedge != nullptr ? coedge->loop() : nullptr;
+  return loop != nullptr ? loop->face() : nullptr;
+}
+
+const surface* surfaceOf(const FACE* face) {
+  return face != nullptr && face->geometry() != nullptr ? &face->geometry()->equation() : nullptr;
+}
+
+// A copy of the coedge's parameter-curve spline, running with the edge's curve.
+bs2_curve pcurveAlongCurve(const COEDGE* coedge) {
+  if (coedge == nullptr || coedge->geometry() == nullptr) return nullptr;
+  const pcurve& pc = coedge->geometry()->equation();
+  if (pc.empty()) return nullptr;
+  bs2_curve copy = bs2_curve_copy(pc.cur());
+  if (coedge->sense() != coedge->edge()->sense()) bs2_curve_reverse(copy);
+  return copy;
+}
+
+}  // namespace
+
 namespace xtorv2k::detail {
+
+void rebuildOnFaces(EDGE* edge, const Gk_Domain& domain, curve*& made) {
+  COEDGE* c1 = edge != nullptr ? edge->coedge() : nullptr;
+  if (c1 == nullptr || c1->loop() == nullptr || made == nullptr) return;
+  SplineHolder<bs3_curve> spline(bs3_curve_copy(
+      made->type() == intcurve_type_number ? static_cast<const intcurve*>(made)->cur(-1.0, false)
+                                           : nullptr));
+  FACE* f1 = faceOf(c1);
+  if (f1 == nullptr) return;
+  const surface* s1 = surfaceOf(f1);
+  COEDGE* c2 = c1->partner() != c1 ? c1->partner() : nullptr;
+  FACE* f2 = faceOf(c2);
+  const surface* s2 = surfaceOf(f2);
+  fillCoedgeRing(edge);
+  SplineHolder<bs2_curve> p1(pcurveAlongCurve(c1));
+  SplineHolder<bs2_curve> p2(pcurveAlongCurve(c2));
+  VELinterval range = edgeCurveRange(edge);
+  repairCollapsedRange(edge, domain, range);
+  for (SplineHolder<bs2_curve>* p : {&p1, &p2}) {
+    if (p->get() != nullptr && range.finite() && range.length() > 0.0) {
+      bs2_curve_reparam(range.start_pt(), range.end_pt(), p->get());
+    }
+  }
+  if (spline.get() == nullptr || !(bs3_curve_range(spline.get()).length() > VELresabs) ||
+      !(range.length() > VELresabs)) {
+    return;
+  }
+  if (!(range == bs3_curve_range(spline.get()))) {
+    double fit = 0.0;
+    bs3_curve piece = bs3_curve_subset(spline.get(), range, VELresabs, &fit);
+    if (piece != nullptr) spline.reset(piece);
+  }
+  intcurve rebuilt;
+  int r = 1;
+  API_BEGIN
+    r = makeIntcurveFromBs3(spline.get(), VELresfit, s1, s2, p1.get(), p2.get(), rebuilt);
+  API_END
+  if (r == 0 || r == -1) {
+    // The kernel took the B-spline and the parameter curves of the surfaces it was given.
+    spline.release();
+    if (s1 != nullptr) p1.release();
+    if (s2 != nullptr) p2.release();
+    if (r == 0 && result.ok()) {
+      delete made;
+      made = new intcurve(rebuilt);
+    }
+  }
+  Gk_ErrMgr::checkAbort();
+  edge->set_geometry(make_curve(*made), true);
+  pcurveFromEdgeCurve(edge, c1, f1);
+  if (c2 != nullptr) pcurveFromEdgeCurve(edge, c2, f2);
+  Tv_FixPCurve::FixPCurveOnParametricSurface(edge);
+}
 
 void snapClosedEdgeVertices(EDGE* edge, double low) {
   if (edge == nullptr || !edge->closed() || edge->geometry() == nullptr) return;

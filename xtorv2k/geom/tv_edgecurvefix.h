@@ -44,6 +44,13 @@ bool pcurveFromEdgeCurve(EDGE* edge, COEDGE* coedge, FACE* face);
 bool needToCloseBSCurve(EDGE* edge, const Gk_Domain& domain, const QIROBSplineDef3D& definition);
 // The definition with its last control point set to its first.
 void closeDefinition(QIROBSplineDef3D& definition);
+// The edge's curve (made, owned by the caller and already on the edge) rebuilt as an intcurve on
+// the surfaces of the edge's first coedge's face and its partner's, over the edge's range, with
+// the coedges' parameter curves: every coedge round the edge gets a parameter curve, the range
+// is repaired, and the rebuilt curve replaces made (the old one deleted) and goes on the edge,
+// whose two coedges then take their parameter curves from it. Nothing happens without a first
+// coedge in a loop on a face; made stays when the kernel makes no intcurve.
+void rebuildOnFaces(EDGE* edge, const Gk_Domain& domain, curve*& made);
 // A closed, non-periodic intcurve whose domain reaches past its range by more than 0.01 is
 // replaced (made and bs3 both) by a periodic one where makeClosedBs3Periodic can make it.
 // Answers whether a conversion was tried; replaced whether the curve was replaced.

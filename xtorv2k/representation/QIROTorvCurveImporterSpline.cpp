@@ -31,28 +31,6 @@
 
 using namespace xtorv2k::detail;
 
-namespace {
-
-FACE* faceOf(const COEDGE* coedge) {
-  const LOOP* loop = coedge != nullptr ? coedge->loop() : nullptr;
-  return loop != nullptr ? loop->face() : nullptr;
-}
-
-const surface* surfaceOf(const FACE* face) {
-  return face != nullptr && face->geometry() != nullptr ? &face->geometry()->equation() : nullptr;
-}
-
-// A copy of the coedge's parameter-curve spline, running with the edge's curve.
-bs2_curve pcurveAlongCurve(const COEDGE* coedge) {
-  if (coedge == nullptr || coedge->geometry() == nullptr) return nullptr;
-  const pcurve& pc = coedge->geometry()->equation();
-  if (pc.empty()) return nullptr;
-  bs2_curve copy = bs2_curve_copy(pc.cur());
-  if (coedge->sense() != coedge->edge()->sense()) bs2_curve_reverse(copy);
-  return copy;
-}
-
-}  // namespace
 
 VELIResult QIROTorvCurveImporter::CreateSpline() {
   if (exporter_ == nullptr) return QIROResult::Failure;
@@ -171,56 +149,13 @@ VELIResult QIROTorvCurveImporter::CreateSplineOnFaces(QIROBSplineDef3D& definiti
   }
   fixCurve();
   snapClosedEdgeVertices(edge_, domain_.low());
-  COEDGE* c1 = edge_->coedge();
-  if (c1 == nullptr || c1->loop() == nullptr || curve_ == nullptr) return QIROResult::Ok;
-  QIROTvBs3CurveHandle spline(new QIROTvBs3Curve(
-      bs3_curve_copy(curve_->type() == intcurve_type_number
-                         ? static_cast<const intcurve*>(curve_)->cur(-1.0, false)
-                         : nullptr)));
-  FACE* f1 = faceOf(c1);
-  if (f1 == nullptr) return QIROResult::Ok;
-  const surface* s1 = surfaceOf(f1);
-  COEDGE* c2 = c1->partner() != c1 ? c1->partner() : nullptr;
-  FACE* f2 = faceOf(c2);
-  const surface* s2 = surfaceOf(f2);
-  fillCoedgeRing(edge_);
-  QIROTvBs2CurveHandle p1(new QIROTvBs2Curve(pcurveAlongCurve(c1)));
-  QIROTvBs2CurveHandle p2(new QIROTvBs2Curve(pcurveAlongCurve(c2)));
-  VELinterval range = edgeCurveRange(edge_);
-  repairCollapsedRange(edge_, domain_, range);
-  for (QIROTvBs2Curve* p : {p1.Get(), p2.Get()}) {
-    if (p->get() != nullptr && range.finite() && range.length() > 0.0) {
-      bs2_curve_reparam(range.start_pt(), range.end_pt(), p->get());
-    }
-  }
-  if (spline->get() == nullptr || !(bs3_curve_range(spline->get()).length() > VELresabs) ||
-      !(range.length() > VELresabs)) {
-    return QIROResult::Ok;
-  }
-  if (!(range == bs3_curve_range(spline->get()))) {
-    double fit = 0.0;
-    bs3_curve piece = bs3_curve_subset(spline->get(), range, VELresabs, &fit);
-    if (piece != nullptr) spline->reset(piece);
-  }
-  intcurve rebuilt;
-  int r = 1;
-  API_BEGIN
-    r = makeIntcurveFromBs3(spline->get(), VELresfit, s1, s2, p1->get(), p2->get(), rebuilt);
-  API_END
-  if (r == 0 || r == -1) {
-    // The kernel took the B-spline and the parameter curves of the surfaces it was given.
-    spline->release();
-    if (s1 != nullptr) p1->release();
-    if (s2 != nullptr) p2->release();
-    if (r == 0 && result.ok()) setCurve(new intcurve(rebuilt), nullptr);
-  }
-  if (curve_ != nullptr && curve_->type() == intcurve_type_number) {
+  curve* made = curve_;
+  rebuildOnFaces(edge_, domain_, made);
+  // The rebuilt curve replaced (and deleted) the one made here.
+  if (made != curve_) {
+    curve_ = made;
     bs3_ = static_cast<const intcurve*>(curve_)->cur();
   }
-  fixCurve();
-  fixPCurve(c1, f1);
-  if (c2 != nullptr) fixPCurve(c2, f2);
-  Tv_FixPCurve::FixPCurveOnParametricSurface(edge_);
   if (!closureRetried_ && NeedToCloseBSCurve(copy)) {
     closureRetried_ = true;
     closeDefinition(copy);

@@ -86,12 +86,14 @@ VELIResult QIROTorvSurfaceImporter::CreateSurface() {
                                                                 : CreateExtrudedSurface();
       // A construction the kernel cannot make is not lost: the source may still describe it as
       // a B-spline.
-      if (made == QIROResult::Failure && surface_ == nullptr) CreateSplineSurface();
+      if (made == QIROResult::Failure && surface_ == nullptr && !splineTried_) {
+        CreateSplineSurface();
+      }
       break;
     }
     case QIROSurfaceTypeOffset:
       result = CreateOffsetSurface();
-      if (result == QIROResult::Failure) result = CreateSplineSurface();
+      if (result == QIROResult::Failure && !splineTried_) result = CreateSplineSurface();
       break;
     default:
       result = CreateSplineSurface();

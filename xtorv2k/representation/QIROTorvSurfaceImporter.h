@@ -13,10 +13,14 @@
 #include "veltorv/bs3_surface.h"
 #include "xtorv2k/xtorv2k_export.h"
 
+class Gk_Domain;
+class Gk_LinMap;
 class Gk_Span;
 class QIROBSplineNetDef3D;
 class QIROGeometryExporter;
 class QIROPolygonNetWeight3D;
+class curve;
+class straight;
 class surface;
 
 class XTORV2K_EXPORT QIROTorvSurfaceImporter {
@@ -49,6 +53,8 @@ public:
   VELIResult ConvertNetToSpline(QIROBSplineNetDef3D& net, bool applyTransformation);
   bool IsBadSplineSurface(const surface& sf);
   static void CollapseDegenerateRows(QIROPolygonNetWeight3D& net, int uCode, int vCode);
+  // With DoSplineResurface 2 and HealBody, extends the made spline to cover the face's span.
+  void ExtendToSpan();
 
 private:
   void ReadParameterization();
@@ -59,6 +65,13 @@ private:
   VELIResult CreateRevolvedSurface();
   VELIResult CreateExtrudedSurface();
   VELIResult CreateOffsetSurface();
+  // The cone of a straight profile turning about the axis; false, with nothing made, for a
+  // profile across the axis or a cone whose parameters do not follow the revolution's.
+  bool CreateApproximatedRevolution(const straight& axis, const curve& profile,
+                                    const Gk_Domain& domain, const Gk_LinMap& toProfile);
+  // Sets the sense from the source's normal at the middle of the span against the made
+  // surface's there; leaves it when the source gives no normal.
+  void orientBySource();
   // Composes a map from the surface data's parameters to the kernel surface's after the source's
   // parameterisation.
   void mapDataToKernel(const Gk_BiLinMap& dataToKernel);
@@ -71,6 +84,7 @@ private:
   bool faceSense_ = true;
   bool surfaceSense_ = true;
   bool sameSense_ = true;
+  bool splineTried_ = false;
   Gk_Span* span_ = nullptr;
   Gk_BiLinMap map_;
   QIROMorph3D morph_;

@@ -10,6 +10,7 @@
 #include "qirogeometry/Gk_BSplNetDiscUtil.h"
 #include "qirogeometry/Gk_PolygonUtil.h"
 #include "qirogeometry/Gk_SplineUtil.h"
+#include "qirogeometry/Gk_Span.h"
 #include "qirogeometry/QIROBSplineNetDef3D.h"
 #include "qirogeometry/QIROPolynetUtil.h"
 #include "qirotorvbase/Tv_OptionDoc.h"
@@ -19,6 +20,7 @@
 #include "veltorv/bs3_surface_check.h"
 #include "veltorv/bs3_surface_fit.h"
 #include "veltorv/error_system.h"
+#include "veltorv/extend_surface.h"
 #include "veltorv/spline.h"
 #include "xkern2k/QIROGeometryExporter.h"
 #include "xkern2k/QIROParamClosureType.h"
@@ -156,6 +158,7 @@ VELIResult QIROTorvSurfaceImporter::CreateSplineSurface() {
   int* uMults = nullptr;
   int* vMults = nullptr;
   if (exporter_ == nullptr) return QIROResult::Failure;
+  splineTried_ = true;
   const VELIResult result =
       exporter_->GetNurbsSurfaceData(surfaceId_, i1, i2, i3, i4, points, weights, nuKnots, uKnots,
                                      uMults, nvKnots, vKnots, vMults, closureU, closureV);
@@ -170,6 +173,7 @@ VELIResult QIROTorvSurfaceImporter::CreateSplineSurface() {
   QIROBSplineNetDef3D copy = asRead;
   ConvertNetToSpline(copy, true);
   if (spline_ == nullptr && surface_ == nullptr) return QIROResult::Failure;
+  ExtendToSpan();
   if (QIROOptionUtils::GetBoolValue(Tv_OptionDoc::FixCntrlPtCoincidence) &&
       firstSurfaceStatus(spline_, surface_, check_coincident_ctrlpts) == check_coincident_ctrlpts) {
     delete surface_;
@@ -195,4 +199,32 @@ VELIResult QIROTorvSurfaceImporter::CreateSplineSurface() {
     if (spline_ == nullptr && surface_ == nullptr) return QIROResult::Failure;
   }
   return QIROResult::Ok;
+}
+
+void QIROTorvSurfaceImporter::ExtendToSpan() {
+  if (surface_ == nullptr) return;
+  if (QIROOptionUtils::GetIntValue(Tv_OptionDoc::DoSplineResurface) != 2 ||
+      !QIROOptionUtils::GetBoolValue(Tv_OptionDoc::HealBody)) {
+    return;
+  }
+  // A face without a span is ordinary input: there is nothing to extend to.
+  if (span_ == nullptr) return;
+  const VELpar_box range = surface_->param_range();
+  double u[2] = {0.0, 0.0};
+  double v[2] = {0.0, 0.0};
+  span_->GetDoubles(u, v);
+  double lowU = u[0], lowV = v[0], highU = u[1], highV = v[1];
+  // The span is the face's; the surface's range is in the kernel's parameters.
+  map_.apply(lowU, lowV);
+  map_.apply(highU, highV);
+  const VELpar_box wanted(VELpar_pos(lowU, lowV), VELpar_pos(highU, highV));
+  if (!wanted.finite() || range >> wanted) return;
+  API_BEGIN
+    extension_info uInfo;
+    extension_info vInfo;
+    extend_surface(*surface_, wanted, 1, &uInfo, &vInfo);
+  API_END
+  // The extension's outcome is not needed: an unextended surface is still the surface.
+  (void)result;
+  spline_ = static_cast<spline*>(surface_)->sur();
 }

@@ -9,4 +9,5 @@ list(APPEND XTORV2K_SOURCES
   representation/QIROTorvSurfaceImporter.cpp
   representation/QIROTorvSurfaceImporterSpline.cpp
   representation/QIROTorvSurfaceImporterProcedural.cpp
+  representation/QIROTorvIntersection.cpp
 )

@@ -9,3 +9,8 @@ list(APPEND XTORV2K_SOURCES
   util/tv_crvapprox.cpp
   util/tv_fixpcurve.cpp
 )
+# Surface approximation of faces and framework surfaces seen as kernel laws.
+list(APPEND XTORV2K_SOURCES
+  util/tv_surfaprx.cpp
+  util/tv_gksurflaw.cpp
+)

@@ -316,4 +316,102 @@ bool evaluateSurface(const SourceSurface& surface, double u, double v, Vec3& pos
   return true;
 }
 
+namespace {
+
+double dot(const Vec3& a, const Vec3& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+
+// v turned by angle about the unit axis (right-handed).
+Vec3 turned(const Vec3& v, const Vec3& axis, double angle) {
+  const double c = std::cos(angle);
+  const double s = std::sin(angle);
+  return c * v + (s * cross(axis, v) + ((1.0 - c) * dot(axis, v)) * axis);
+}
+
+bool constructedPoint(const SourceModel& model, const SourceSurface& surface, double a, double b,
+                      int depth, Vec3& p, Vec3& pa, Vec3& pb);
+
+// The position of a surface at its own (u, v), any kind.
+bool anyPosition(const SourceModel& model, const SourceSurface& surface, double u, double v,
+                 int depth, Vec3& position, Vec3& normal) {
+  const int type = surface.type.value_or(0);
+  if (type < 7 || type > 9) return evaluateSurface(surface, u, v, position, normal);
+  double a = 0.0;
+  double b = 0.0;
+  if (!dataParameters(surface, u, v, a, b)) return false;
+  Vec3 pa{};
+  Vec3 pb{};
+  if (!constructedPoint(model, surface, a, b, depth, position, pa, pb)) return false;
+  normal = unitNormal(pa, pb, surface.parameterization.value_or(SourceSurfaceMap{}).forward);
+  return true;
+}
+
+// A constructed surface at its data parameters: the point and its two derivatives.
+bool constructedPoint(const SourceModel& model, const SourceSurface& surface, double a, double b,
+                      int depth, Vec3& p, Vec3& pa, Vec3& pb) {
+  const int type = surface.type.value_or(0);
+  if (type == 7 && surface.revolved) {
+    const SourceRevolved& r = *surface.revolved;
+    if (r.profile < 0 || r.profile >= static_cast<int>(model.curves.size())) return false;
+    const double len = length(r.axisDirection);
+    if (!(len > 0.0)) return false;
+    const Vec3 axis = (1.0 / len) * r.axisDirection;
+    Vec3 c{};
+    Vec3 dc{};
+    if (!evaluateCurve(model.curves[r.profile], a, c, dc)) return false;
+    const Vec3 arm = c + (-1.0) * r.axisPoint;
+    const Vec3 moved = turned(arm, axis, b);
+    p = r.axisPoint + moved;
+    pa = turned(dc, axis, b);
+    pb = cross(axis, moved);
+    return true;
+  }
+  if (type == 8 && surface.extruded) {
+    const SourceExtruded& e = *surface.extruded;
+    if (e.profile < 0 || e.profile >= static_cast<int>(model.curves.size())) return false;
+    Vec3 c{};
+    Vec3 dc{};
+    if (!evaluateCurve(model.curves[e.profile], a, c, dc)) return false;
+    p = c + b * e.direction;
+    pa = dc;
+    pb = e.direction;
+    return true;
+  }
+  if (type == 9 && surface.offset) {
+    const SourceOffset& o = *surface.offset;
+    if (depth >= 8 || o.base < 0 || o.base >= static_cast<int>(model.surfaces.size())) return false;
+    const SourceSurface& base = model.surfaces[o.base];
+    const auto at = [&](double x, double y, Vec3& out) {
+      Vec3 q{};
+      Vec3 n{};
+      if (!anyPosition(model, base, x, y, depth + 1, q, n) || !(length(n) > 0.0)) return false;
+      out = q + o.distance * n;
+      return true;
+    };
+    if (!at(a, b, p)) return false;
+    // The derivatives by central differences: the offset's normal is all they are used for.
+    const double h = 1e-6;
+    Vec3 a1{}, a0{}, b1{}, b0{};
+    if (!at(a + h, b, a1) || !at(a - h, b, a0) || !at(a, b + h, b1) || !at(a, b - h, b0)) {
+      return false;
+    }
+    pa = (0.5 / h) * (a1 + (-1.0) * a0);
+    pb = (0.5 / h) * (b1 + (-1.0) * b0);
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool evaluateSurface(const SourceModel& model, const SourceSurface& surface, double u, double v,
+                     Vec3& position, Vec3& normal) {
+  if (!std::isfinite(u) || !std::isfinite(v)) return false;
+  Vec3 p{};
+  Vec3 n{};
+  if (!anyPosition(model, surface, u, v, 0, p, n) || !isFinite(p) || !isFinite(n)) return false;
+  position = p;
+  normal = n;
+  return true;
+}
+
 }  // namespace xtorv::test

@@ -210,6 +210,23 @@ void SourceModel::linkPartners() {
 }
 
 int SourceModel::find(SourceKind kind, const void* native) const {
+  if (native == nullptr) return -1;
+  // Native pointers are unique among records: a record of another kind that has it means none
+  // of this kind does.
+  const auto known = found_.find(native);
+  if (known != found_.end()) {
+    const SourceRecord* at = const_cast<SourceModel*>(this)->record(known->second);
+    if (at != nullptr && at->native == native) {
+      return known->second.kind == kind ? known->second.index : -1;
+    }
+    found_.erase(known);
+  }
+  const int index = scan(kind, native);
+  if (index >= 0) found_[native] = SourceRef{kind, index};
+  return index;
+}
+
+int SourceModel::scan(SourceKind kind, const void* native) const {
   switch (kind) {
     case SourceKind::Body:
       return findIn(bodies, native);
@@ -246,9 +263,19 @@ int SourceModel::find(SourceKind kind, const void* native) const {
 }
 
 SourceRef SourceModel::find(const void* native) const {
+  if (native == nullptr) return SourceRef{};
+  const auto known = found_.find(native);
+  if (known != found_.end()) {
+    const SourceRecord* at = const_cast<SourceModel*>(this)->record(known->second);
+    if (at != nullptr && at->native == native) return known->second;
+    found_.erase(known);
+  }
   for (SourceKind kind : kAllKinds) {
-    const int index = find(kind, native);
-    if (index >= 0) return SourceRef{kind, index};
+    const int index = scan(kind, native);
+    if (index >= 0) {
+      found_[native] = SourceRef{kind, index};
+      return SourceRef{kind, index};
+    }
   }
   return SourceRef{};
 }

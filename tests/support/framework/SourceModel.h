@@ -26,7 +26,11 @@
 //   (cos a ref + sin a (axis x ref)) + b cos h axis (h the half angle); sphere centre +
 //   r (cos b (cos a d1 + sin a (d2 x d1)) + sin b d2) with d1 the origin and d2 the pole
 //   direction; torus centre + (R + r cos b)(cos a ref + sin a (axis x ref)) + r sin b axis;
-//   NURBS surfaces with control points u-major (index iu * nv + iv). The surface's normal is
+//   NURBS surfaces with control points u-major (index iu * nv + iv). Revolved: the profile
+//   curve at its own parameter a (its s), turned by the angle b right-handed about the axis
+//   (the unit axis direction through the axis point; the third point is not used). Extruded:
+//   the profile at a moved by b * direction. Offset: the base surface at its own (u, v) = (a, b)
+//   moved by distance along the base's normal (its sense included). The surface's normal is
 //   P_a x P_b, turned round when the parameterisation's forward flag is false; a face's normal is
 //   its surface's, turned round when the face is not forward.
 // - NURBS: distinct knots with multiplicities (their sum is the number of control points plus
@@ -42,6 +46,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace xtorv::test {
@@ -429,8 +434,13 @@ public:
 private:
   template <class Table>
   int append(Table& table, typename Table::value_type record);
+  // The first record of that kind with that native pointer, searched in order.
+  int scan(SourceKind kind, const void* native) const;
 
   std::shared_ptr<std::deque<char>> natives_;
+  // Where each native pointer was last found: searches of large models stay quick. An entry is
+  // used only while its record still has that pointer (tests may change a record's pointer).
+  mutable std::unordered_map<const void*, SourceRef> found_;
 };
 
 }  // namespace xtorv::test

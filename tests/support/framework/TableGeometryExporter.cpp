@@ -331,7 +331,7 @@ VELIResult TableGeometryExporter::GetSurfaceEvalAtParam(const QIROIdentifier& su
   if (record == nullptr) return QIROResult::InvalidArgument;
   Vec3 p{};
   Vec3 n{};
-  if (!evaluateSurface(*record, u, v, p, n)) return QIROResult::Failure;
+  if (!evaluateSurface(state_->model, *record, u, v, p, n)) return QIROResult::Failure;
   put(p, position);
   put(n, normal);
   return QIROResult::Ok;

@@ -2,4 +2,5 @@
 # surfaces.
 list(APPEND XTORV2K_TEST_SOURCES
   geom/tv_curvexltr_test.cpp
+  geom/tv_curvecreator_test.cpp
 )

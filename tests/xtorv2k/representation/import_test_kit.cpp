@@ -121,7 +121,8 @@ void expectCurveMatches(const curve& made, const SourceCurve& source, const QIRO
 
 void expectSurfaceMatches(const surface& made, const Gk_BiLinMap& map, const SourceSurface& source,
                           const QIROMorph3D& morph, double u0, double u1, double v0, double v1,
-                          bool sameSide, double tol) {
+                          bool sameSide, double tol, const SourceModel* model,
+                          double normalTol) {
   constexpr int kSteps = 6;
   for (int i = 0; i <= kSteps; ++i) {
     for (int j = 0; j <= kSteps; ++j) {
@@ -130,7 +131,8 @@ void expectSurfaceMatches(const surface& made, const Gk_BiLinMap& map, const Sou
       SCOPED_TRACE(std::to_string(u) + ", " + std::to_string(v));
       Vec3 p{};
       Vec3 n{};
-      ASSERT_TRUE(xtorv::test::evaluateSurface(source, u, v, p, n));
+      ASSERT_TRUE(model != nullptr ? xtorv::test::evaluateSurface(*model, source, u, v, p, n)
+                                   : xtorv::test::evaluateSurface(source, u, v, p, n));
       QIROPoint2D uv(u, v);
       map.apply(uv);
       const VELpar_pos kuv(uv[0], uv[1]);
@@ -141,7 +143,7 @@ void expectSurfaceMatches(const surface& made, const Gk_BiLinMap& map, const Sou
       unit.Normalize();
       const VELunit_vector kn = made.eval_normal(kuv);
       const double dot = unit.DotProduct(pointOf(VELvector(kn)));
-      EXPECT_NEAR(dot, sameSide ? 1.0 : -1.0, 1e-6);
+      EXPECT_NEAR(dot, sameSide ? 1.0 : -1.0, normalTol);
     }
   }
 }

@@ -63,10 +63,13 @@ void expectCurveMatches(const curve& made, const xtorv::test::SourceCurve& sourc
                         const std::function<double(double)>& sourceParam, double tol);
 
 // Checks that the kernel surface at map(u, v) equals the source surface at (u, v), moved by the
-// morph, over a grid of the box: positions within tol, normals within 1e-6 in angle, the same
-// way when sameSide (the face's side agrees with the kernel surface), opposite otherwise.
+// morph, over a grid of the box: positions within tol, normals within normalTol in angle, the
+// same way when sameSide (the face's side agrees with the kernel surface), opposite otherwise.
+// Constructed kinds (revolved, extruded, offset) are evaluated through the model that holds
+// their profile or base.
 void expectSurfaceMatches(const surface& made, const Gk_BiLinMap& map,
                           const xtorv::test::SourceSurface& source, const QIROMorph3D& morph,
-                          double u0, double u1, double v0, double v1, bool sameSide, double tol);
+                          double u0, double u1, double v0, double v1, bool sameSide, double tol,
+                          const SourceModel* model = nullptr, double normalTol = 1e-6);
 
 }  // namespace xtorv2k::test
