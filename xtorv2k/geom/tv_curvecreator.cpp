@@ -123,13 +123,7 @@ void Tv_CurveCreator::doCallback(const QIROBSCurveDef3D& definition) {
   if (!NeedToCloseBSCurve(definition)) return;
   QIROBSplineDef3D closed = definition.getBSplineDef();
   closeDefinition(closed);
-  edge_->set_geometry(nullptr, true);
-  ENTITY_LIST coedges;
-  api_get_coedges(edge_, coedges);
-  coedges.init();
-  for (ENTITY* e = coedges.next(); e != nullptr; e = coedges.next()) {
-    static_cast<COEDGE*>(e)->set_geometry(nullptr, true);
-  }
+  clearEdgeGeometry(edge_);
   // The rebuild runs with the map the first build was given, its reversal already carried by
   // the edge: preProcessMap turns it back into the map the first build used.
   setMap(processed_.inverse());

@@ -127,26 +127,11 @@ void Tv_CurveTranslator::createSplineCurve(QIROBSplineDef3D& definition) {
   if (definition.numberOfControlPoints() < 2) return;
   makeDefinitionG1(definition, keepAsGiven_);
   definition.apply(getMap());
-  const int form = definitionForm(definition);
-  const double knotTol = importKnotTolerance();
-  bool built = false;
-  int err = 0;
-  EXCEPTION_BEGIN
-    bs3_curve bs3 = bs3FromDefinition(definition, getMorph(), form, knotTol);
-    if (bs3 != nullptr) {
-      intcurve* made = new intcurve(bs3, VELresabs);
-      setCurve(made, bs3);
-      built = true;
-      if (QIROOptionUtils::GetBoolValue(Tv_OptionDoc::FixCrvSelfIntxn) &&
-          (Tv_CrvApproxUtil::CheckCurve(curve_, check_irregular) ||
-           Tv_CrvApproxUtil::CheckCurve(curve_, check_self_intersects))) {
-        Tv_CrvApproxUtil approx;
-        if (!approx.replaceCurve(bs3_, curve_, 20)) approx.replaceCurve(bs3_, curve_, 10);
-      }
-    }
-  EXCEPTION_END(err)
-  if (err != 0) sys_error(err);
-  if (built) setMap(Gk_LinMap(1.0, 0.0));
+  bs3_curve bs3 = nullptr;
+  curve* made = intcurveFromDefinition(definition, getMorph(), false, bs3);
+  if (made == nullptr) return;
+  setCurve(made, bs3);
+  setMap(Gk_LinMap(1.0, 0.0));
 }
 
 int makeIntcurveFromBs3(bs3_curve bs3, double fitTol, const surface* surf1, const surface* surf2,

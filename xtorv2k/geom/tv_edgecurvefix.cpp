@@ -20,12 +20,14 @@
 #include "veltorv/COEDGE.h"
 #include "veltorv/CURVE.h"
 #include "veltorv/EDGE.h"
+#include "veltorv/ENTITY_LIST.h"
 #include "veltorv/FACE.h"
 #include "veltorv/LOOP.h"
 #include "veltorv/PCURVE.h"
 #include "veltorv/SURFACE.h"
 #include "veltorv/VERTEX.h"
 #include "veltorv/api_block.h"
+#include "veltorv/api_topology.h"
 #include "veltorv/bs2_curve.h"
 #include "veltorv/bs3_curve.h"
 #include "veltorv/intcurve.h"
@@ -311,6 +313,17 @@ void closeDefinition(QIROBSplineDef3D& definition) {
   if (poly.size() < 2) return;
   poly[poly.size() - 1] = QIROWeightPoint3D(poly[0].GetCoords(), poly[poly.size() - 1].GetWeight(), true);
   definition = QIROBSplineDef3D(definition.getPartition(), poly, definition.isPeriodic());
+}
+
+void clearEdgeGeometry(EDGE* edge) {
+  if (edge == nullptr) return;
+  edge->set_geometry(nullptr, true);
+  ENTITY_LIST coedges;
+  api_get_coedges(edge, coedges);
+  coedges.init();
+  for (ENTITY* e = coedges.next(); e != nullptr; e = coedges.next()) {
+    static_cast<COEDGE*>(e)->set_geometry(nullptr, true);
+  }
 }
 
 bool fixIntcurvePeriodicity(EDGE* edge, const Gk_Domain& domain, curve*& made, bs3_curve& bs3,

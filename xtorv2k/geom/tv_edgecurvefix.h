@@ -44,6 +44,8 @@ bool pcurveFromEdgeCurve(EDGE* edge, COEDGE* coedge, FACE* face);
 bool needToCloseBSCurve(EDGE* edge, const Gk_Domain& domain, const QIROBSplineDef3D& definition);
 // The definition with its last control point set to its first.
 void closeDefinition(QIROBSplineDef3D& definition);
+// The edge loses its curve and every coedge of it its parameter curve, for a rebuild.
+void clearEdgeGeometry(EDGE* edge);
 // The edge's curve (made, owned by the caller and already on the edge) rebuilt as an intcurve on
 // the surfaces of the edge's first coedge's face and its partner's, over the edge's range, with
 // the coedges' parameter curves: every coedge round the edge gets a parameter curve, the range

@@ -9,7 +9,12 @@
 #include "qirogeometry/QIROBSplineDiscUtil3D.h"
 #include "qirotorvbase/Tv_OptionDoc.h"
 #include "util/tv_pt3.h"
+#include "util/tv_crvapprox.h"
+#include "veltorv/api_block.h"
+#include "veltorv/bs3_curve_repair.h"
 #include "veltorv/curve_check.h"
+#include "veltorv/error_system.h"
+#include "veltorv/intcurve.h"
 
 namespace xtorv2k::detail {
 
@@ -70,6 +75,48 @@ int firstBs3Status(bs3_curve bs3, const curve* cu, check_status status) {
   check_status_list::delete_list(found);
   check_status_list::delete_list(wanted);
   return first;
+}
+
+curve* intcurveFromDefinition(const QIROBSplineDef3D& definition, const QIROMorph3D& morph,
+                              bool repairForm, bs3_curve& bs3) {
+  bs3 = nullptr;
+  curve* made = nullptr;
+  int err = 0;
+  EXCEPTION_BEGIN
+    bs3_curve built =
+        bs3FromDefinition(definition, morph, definitionForm(definition), importKnotTolerance());
+    if (built != nullptr) {
+      if (repairForm) {
+        if (!bs3_curve_periodic(built)) bs3_curve_set_form(built);
+        bs3_curve_fix_extra_knots(built, check_fix());
+      }
+      API_BEGIN
+        made = new intcurve(built, VELresabs);
+      API_END
+      if (!result.ok()) {
+        delete made;
+        made = nullptr;
+      }
+      // Without an intcurve the B-spline is still this function's to free.
+      if (made == nullptr) {
+        bs3_curve_delete(built);
+      } else {
+        bs3 = built;
+      }
+      if (made != nullptr && QIROOptionUtils::GetBoolValue(Tv_OptionDoc::FixCrvSelfIntxn) &&
+          (Tv_CrvApproxUtil::CheckCurve(made, check_irregular) ||
+           Tv_CrvApproxUtil::CheckCurve(made, check_self_intersects))) {
+        Tv_CrvApproxUtil approx;
+        if (!approx.replaceCurve(bs3, made, 20)) approx.replaceCurve(bs3, made, 10);
+      }
+    }
+  EXCEPTION_END(err)
+  if (err != 0) {
+    delete made;
+    bs3 = nullptr;
+    sys_error(err);
+  }
+  return made;
 }
 
 }  // namespace xtorv2k::detail

@@ -29,6 +29,14 @@ double importKnotTolerance();
 bs3_curve bs3FromDefinition(const QIROBSplineDef3D& definition, const QIROMorph3D& morph, int form,
                             double knotTol);
 
+// The intcurve of a definition already made G1 and mapped: its B-spline in the morph and the
+// definition's form, with (repairForm) the form determined again and spare knots removed, and,
+// with FixCrvSelfIntxn on, irregular or self-intersecting stretches cut out. A new curve (the
+// caller's) with bs3 its B-spline; null (bs3 null) when the kernel refuses the data. A kernel
+// error raised inside passes on, nothing left behind.
+curve* intcurveFromDefinition(const QIROBSplineDef3D& definition, const QIROMorph3D& morph,
+                              bool repairForm, bs3_curve& bs3);
+
 // The first status of the kernel's B-spline check asked for one status (-1 for none).
 int firstBs3Status(bs3_curve bs3, const curve* cu, check_status status);
 

@@ -64,36 +64,11 @@ void QIROTorvCurveImporter::createSplineCurve(QIROBSplineDef3D& definition) {
   if (definition.numberOfControlPoints() < 2) return;
   makeDefinitionG1(definition, skipG1_);
   definition.apply(map_);
-  const int form = definitionForm(definition);
-  const double knotTol = importKnotTolerance();
-  bool built = false;
-  int err = 0;
-  EXCEPTION_BEGIN
-    bs3_curve bs3 = bs3FromDefinition(definition, morph_, form, knotTol);
-    if (bs3 != nullptr) {
-      built = true;
-      if (!bs3_curve_periodic(bs3)) bs3_curve_set_form(bs3);
-      bs3_curve_fix_extra_knots(bs3, check_fix());
-      intcurve* made = nullptr;
-      API_BEGIN
-        made = new intcurve(bs3, VELresabs);
-      API_END
-      if (result.ok() && made != nullptr) {
-        setCurve(made, bs3);
-      } else {
-        // The intcurve was not made: the B-spline is still this importer's to free.
-        if (made == nullptr) bs3_curve_delete(bs3);
-      }
-      if (curve_ != nullptr && QIROOptionUtils::GetBoolValue(Tv_OptionDoc::FixCrvSelfIntxn) &&
-          (Tv_CrvApproxUtil::CheckCurve(curve_, check_irregular) ||
-           Tv_CrvApproxUtil::CheckCurve(curve_, check_self_intersects))) {
-        Tv_CrvApproxUtil approx;
-        if (!approx.replaceCurve(bs3_, curve_, 20)) approx.replaceCurve(bs3_, curve_, 10);
-      }
-    }
-  EXCEPTION_END(err)
-  if (err != 0) sys_error(err);
-  if (built) map_ = Gk_LinMap(1.0, 0.0);
+  bs3_curve bs3 = nullptr;
+  curve* made = intcurveFromDefinition(definition, morph_, true, bs3);
+  if (made == nullptr) return;
+  setCurve(made, bs3);
+  map_ = Gk_LinMap(1.0, 0.0);
 }
 
 void QIROTorvCurveImporter::FixCtrlPtCoinOfCurve(QIROBSplineDef3D& definition) {
@@ -159,13 +134,7 @@ VELIResult QIROTorvCurveImporter::CreateSplineOnFaces(QIROBSplineDef3D& definiti
   if (!closureRetried_ && NeedToCloseBSCurve(copy)) {
     closureRetried_ = true;
     closeDefinition(copy);
-    edge_->set_geometry(nullptr, true);
-    ENTITY_LIST coedges;
-    api_get_coedges(edge_, coedges);
-    coedges.init();
-    for (ENTITY* e = coedges.next(); e != nullptr; e = coedges.next()) {
-      static_cast<COEDGE*>(e)->set_geometry(nullptr, true);
-    }
+    clearEdgeGeometry(edge_);
     return CreateSplineOnFaces(copy);
   }
   return QIROResult::Ok;

@@ -219,7 +219,9 @@ VELIResult QIROTorvGeometryImporter::ConvertEllipse(QIROIdentifier& id, CURVE*& 
                        out);
 }
 
-VELIResult QIROTorvGeometryImporter::ConvertNurbsCurve(QIROIdentifier& id, CURVE*& out) {
+template <class Read, class Build, class Release>
+VELIResult QIROTorvGeometryImporter::WithNurbsData(int dimension, Read read, Build build,
+                                                   Release release) {
   int degree = 0;
   int n = 0;
   int nKnots = 0;
@@ -228,8 +230,7 @@ VELIResult QIROTorvGeometryImporter::ConvertNurbsCurve(QIROIdentifier& id, CURVE
   double* knots = nullptr;
   int* mults = nullptr;
   double* weights = nullptr;
-  VELIResult result =
-      exporter_->GetNurbsCurveData(id, degree, n, points, nKnots, knots, mults, weights, closure);
+  VELIResult result = read(degree, n, points, nKnots, knots, mults, weights, closure);
   // A request that succeeds without its arrays makes nothing, and says so.
   if (result == QIROResult::Ok && (points == nullptr || knots == nullptr || mults == nullptr)) {
     result = kFailure;
@@ -240,21 +241,38 @@ VELIResult QIROTorvGeometryImporter::ConvertNurbsCurve(QIROIdentifier& id, CURVE
     result = BuildFullKnotVector(nKnots, knots, mults, count, full);
     if (result == QIROResult::Ok) {
       std::vector<VELposition> positions;
-      for (int i = 0; i < n; ++i) positions.push_back(positionOf(points + 3 * i));
-      bs3_curve bs3 = bs3_curve_from_ctrlpts(degree, weights != nullptr ? 1 : 0, 0, 0, n,
-                                             positions.data(), weights, VELresabs, count, full,
-                                             bs3_curve_knottol(), 3);
-      if (bs3 == nullptr) {
-        result = kFailure;
-      } else {
-        bs3_curve_determine_form(bs3);
-        result = wrap<INTCURVE>(intcurve(bs3, VELresabs), out);
+      for (int i = 0; i < n; ++i) {
+        const double* p = points + dimension * i;
+        positions.push_back(VELposition(p[0], p[1], dimension == 3 ? p[2] : 0.0));
       }
+      result = build(degree, n, positions.data(), weights, count, full, closure);
     }
     delete[] full;
   }
-  exporter_->DeleteNurbsCurveData(points, knots, mults, weights);
+  release(points, knots, mults, weights);
   return result;
+}
+
+VELIResult QIROTorvGeometryImporter::ConvertNurbsCurve(QIROIdentifier& id, CURVE*& out) {
+  return WithNurbsData(
+      3,
+      [&](int& degree, int& n, double*& points, int& nKnots, double*& knots, int*& mults,
+          double*& weights, int& closure) {
+        return exporter_->GetNurbsCurveData(id, degree, n, points, nKnots, knots, mults, weights,
+                                            closure);
+      },
+      [&](int degree, int n, VELposition* positions, double* weights, int count, double* full,
+          int /*closure*/) {
+        bs3_curve bs3 = bs3_curve_from_ctrlpts(degree, weights != nullptr ? 1 : 0, 0, 0, n,
+                                               positions, weights, VELresabs, count, full,
+                                               bs3_curve_knottol(), 3);
+        if (bs3 == nullptr) return kFailure;
+        bs3_curve_determine_form(bs3);
+        return wrap<INTCURVE>(intcurve(bs3, VELresabs), out);
+      },
+      [&](double*& points, double*& knots, int*& mults, double*& weights) {
+        exporter_->DeleteNurbsCurveData(points, knots, mults, weights);
+      });
 }
 
 VELIResult QIROTorvGeometryImporter::ConvertPlane(QIROIdentifier& id, SURFACE*& out) {
@@ -404,38 +422,26 @@ VELIResult QIROTorvGeometryImporter::ConvertPCurve(QIROIdentifier& id, SURFACE& 
     out = cached;
     return QIROResult::Ok;
   }
-  int degree = 0, n = 0, nKnots = 0, closure = 0;
-  double* points = nullptr;
-  double* knots = nullptr;
-  int* mults = nullptr;
-  double* weights = nullptr;
-  VELIResult result =
-      exporter_->GetNurbsPCurveData(id, degree, n, points, nKnots, knots, mults, weights, closure);
-  if (result == QIROResult::Ok && (points == nullptr || knots == nullptr || mults == nullptr)) {
-    result = kFailure;
-  }
-  if (result == QIROResult::Ok) {
-    int count = 0;
-    double* full = nullptr;
-    result = BuildFullKnotVector(nKnots, knots, mults, count, full);
-    if (result == QIROResult::Ok) {
-      std::vector<VELposition> positions;
-      for (int i = 0; i < n; ++i) positions.push_back(VELposition(points[2 * i], points[2 * i + 1], 0.0));
-      bs2_curve bs2 = bs2_curve_from_ctrlpts(degree, weights != nullptr ? 1 : 0, 0,
-                                             closure == QIROParamClosureTypePeriodic ? 1 : 0, n,
-                                             positions.data(), weights, VELresabs, count, full,
-                                             VELresnor);
-      if (bs2 == nullptr) {
-        result = kFailure;
-      } else {
-        result = wrap<PCURVE>(pcurve(bs2, VELresfit, surf.equation(), -1, -1, -1, -1, true, -1.0),
-                              out);
-      }
-    }
-    delete[] full;
-  }
-  exporter_->DeleteNurbsPCurveData(points, knots, mults, weights);
-  return result;
+  return WithNurbsData(
+      2,
+      [&](int& degree, int& n, double*& points, int& nKnots, double*& knots, int*& mults,
+          double*& weights, int& closure) {
+        return exporter_->GetNurbsPCurveData(id, degree, n, points, nKnots, knots, mults, weights,
+                                             closure);
+      },
+      [&](int degree, int n, VELposition* positions, double* weights, int count, double* full,
+          int closure) {
+        bs2_curve bs2 = bs2_curve_from_ctrlpts(degree, weights != nullptr ? 1 : 0, 0,
+                                               closure == QIROParamClosureTypePeriodic ? 1 : 0, n,
+                                               positions, weights, VELresabs, count, full,
+                                               VELresnor);
+        if (bs2 == nullptr) return kFailure;
+        return wrap<PCURVE>(pcurve(bs2, VELresfit, surf.equation(), -1, -1, -1, -1, true, -1.0),
+                            out);
+      },
+      [&](double*& points, double*& knots, int*& mults, double*& weights) {
+        exporter_->DeleteNurbsPCurveData(points, knots, mults, weights);
+      });
 }
 
 VELIResult QIROTorvGeometryImporter::ConvertPoint(QIROIdentifier& id, APOINT*& out) {

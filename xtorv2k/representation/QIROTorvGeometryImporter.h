@@ -67,6 +67,11 @@ private:
   // 0.95 of the smallest knot gap (the whole range counting as one), at most VELresabs and at
   // least 1e-10; 0x1000001 unless that gap is positive.
   VELIResult ComputeKnotTolerance(int n, double* knots, double& tol);
+  // The NURBS data that read asks of the source (dimension numbers a control point), its control
+  // points and full knot vector handed to build, and the arrays handed back through release. A
+  // request that succeeds without its arrays makes nothing and says so (0x1000001).
+  template <class Read, class Build, class Release>
+  VELIResult WithNurbsData(int dimension, Read read, Build build, Release release);
 
   QIROGeometryExporter* exporter_;
   QIROHashMap<QIROIdentifier, CURVE*> curves_;

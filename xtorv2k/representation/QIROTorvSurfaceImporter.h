@@ -22,6 +22,7 @@ class QIROPolygonNetWeight3D;
 class curve;
 class straight;
 class surface;
+class VELpar_box;
 
 class XTORV2K_EXPORT QIROTorvSurfaceImporter {
 public:
@@ -72,6 +73,8 @@ private:
   // Sets the sense from the source's normal at the middle of the span against the made
   // surface's there; leaves it when the source gives no normal.
   void orientBySource();
+  // The face's span in the kernel surface's parameters; false without a span.
+  bool kernelSpanBox(VELpar_box& box) const;
   // Composes a map from the surface data's parameters to the kernel surface's after the source's
   // parameterisation.
   void mapDataToKernel(const Gk_BiLinMap& dataToKernel);

@@ -368,15 +368,7 @@ VELIResult QIROTorvSurfaceImporter::CreateOffsetSurface() {
   if (!base.IsSameSense()) distance = -distance;
   mapDataToKernel(base.GetUVMap());
   VELpar_box box = baseSurface->param_range();
-  if (span_ != nullptr) {
-    double u[2] = {0.0, 0.0};
-    double v[2] = {0.0, 0.0};
-    span_->GetDoubles(u, v);
-    double lowU = u[0], lowV = v[0], highU = u[1], highV = v[1];
-    map_.apply(lowU, lowV);
-    map_.apply(highU, highV);
-    box = VELpar_box(VELpar_pos(lowU, lowV), VELpar_pos(highU, highV));
-  } else {
+  if (!kernelSpanBox(box)) {
     span_ = new Gk_Span(Gk_Domain(box.u_range().start_pt(), box.u_range().end_pt(), Gk_Def::FuzzKnot),
                         Gk_Domain(box.v_range().start_pt(), box.v_range().end_pt(), Gk_Def::FuzzKnot));
     span_->apply(map_.inverse());

@@ -208,16 +208,9 @@ void QIROTorvSurfaceImporter::ExtendToSpan() {
     return;
   }
   // A face without a span is ordinary input: there is nothing to extend to.
-  if (span_ == nullptr) return;
+  VELpar_box wanted;
+  if (!kernelSpanBox(wanted)) return;
   const VELpar_box range = surface_->param_range();
-  double u[2] = {0.0, 0.0};
-  double v[2] = {0.0, 0.0};
-  span_->GetDoubles(u, v);
-  double lowU = u[0], lowV = v[0], highU = u[1], highV = v[1];
-  // The span is the face's; the surface's range is in the kernel's parameters.
-  map_.apply(lowU, lowV);
-  map_.apply(highU, highV);
-  const VELpar_box wanted(VELpar_pos(lowU, lowV), VELpar_pos(highU, highV));
   if (!wanted.finite() || range >> wanted) return;
   API_BEGIN
     extension_info uInfo;
@@ -227,4 +220,16 @@ void QIROTorvSurfaceImporter::ExtendToSpan() {
   // The extension's outcome is not needed: an unextended surface is still the surface.
   (void)result;
   spline_ = static_cast<spline*>(surface_)->sur();
+}
+
+bool QIROTorvSurfaceImporter::kernelSpanBox(VELpar_box& box) const {
+  if (span_ == nullptr) return false;
+  double u[2] = {0.0, 0.0};
+  double v[2] = {0.0, 0.0};
+  span_->GetDoubles(u, v);
+  double lowU = u[0], lowV = v[0], highU = u[1], highV = v[1];
+  map_.apply(lowU, lowV);
+  map_.apply(highU, highV);
+  box = VELpar_box(VELpar_pos(lowU, lowV), VELpar_pos(highU, highV));
+  return true;
 }

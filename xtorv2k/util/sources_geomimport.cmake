@@ -3,6 +3,7 @@
 # spline refits and the edge comparisons that the repairs share.
 list(APPEND XTORV2K_SOURCES
   util/tv_surfutl.cpp
+  util/tv_surfutlRefit.cpp
 )
 # The curve checks and re-approximation and the parameter-curve fixes of the healing services.
 list(APPEND XTORV2K_SOURCES

@@ -1,7 +1,7 @@
 #pragma once
 // Tv_SurfApproxUtil: surface and curve utilities that the geometry import and the repair code
-// share: cones from an axis and a profile line, surface identity, spline refits, and two edge
-// comparisons.
+// share: cones from an axis and a profile line, surface identity, spline refits, surface checks
+// and rebuilds from grids, and two edge comparisons.
 // It holds no state; every member may be called on any thread for geometry that thread owns.
 #include "veltorv/bs3_curve.h"
 #include "veltorv/bs3_surface.h"
@@ -32,6 +32,19 @@ public:
   // of that), and puts the result into target, negated when the source is reversed. Answers
   // whether the fit was made; on failure target holds what it held before.
   static bool fitSplineSurface(spline* source, spline& target, FACE* face);
+
+  // Whether the kernel's surface check reports the surface irregular (a point without a normal)
+  // or self-intersecting; false for no surface, or a check that cannot run.
+  static bool isSurfIrregular(surface* sf);
+  static bool srfSelfIntersects(surface* sf);
+  // Rebuilds bs3 through an (n + 1) x (n + 1) grid of its own points, sampled along its parameter
+  // lines at n + 1 values of u (or of v), keeping its (u, v). When the new surface is neither
+  // irregular nor self-intersecting it replaces sur (which is deleted) and bs3 becomes its
+  // B-spline; otherwise nothing changes. Answers whether sur was replaced.
+  static bool makeUsingUisoparams(surface*& sur, bs3_surface& bs3, int n);
+  static bool makeUsingVisoparams(surface*& sur, bs3_surface& bs3, int n);
+  // The u rebuild, else the v rebuild.
+  static bool replaceSurface(bs3_surface& bs3, surface*& sur, int n);
 
   // Whether the edge is strictly shorter than every other edge of the list (false without an
   // edge, or when the list holds no other edge).

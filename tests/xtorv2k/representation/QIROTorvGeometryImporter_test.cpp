@@ -165,9 +165,11 @@ TEST_F(GeometryImporterTest, DataThatMakesNoGeometryIsRefused) {
          s.exporter->setUnanswered("GetSurfaceType");
        }, true},
       {"NurbsWithoutArrays", [](ImportSource& s) {
-         SourceCurve c;
-         c.type = 4;
-         c.nurbs = xtorv::test::SourceNurbs{};
+         // A NURBS answer whose arrays are all empty.
+         SourceCurve c = nurbsCurve(1, {{0, 0, 0}, {1, 0, 0}}, {0.0, 1.0}, {2, 2});
+         c.nurbs->controlPoints.clear();
+         c.nurbs->knots.clear();
+         c.nurbs->multiplicities.clear();
          s.model().addCurve(c);
        }, false},
       {"MultiplicitiesSummingToZero", [](ImportSource& s) {

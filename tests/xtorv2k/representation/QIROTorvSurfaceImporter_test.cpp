@@ -85,6 +85,15 @@ std::vector<KindCase> kinds() {
        0.2, 2.5, -2, 2},
       {"Spline", kindOf(6, [](SourceSurface& s) { s.nurbs = bumpNet(false); }), 0, 1, 0, 2},
       {"RationalSpline", kindOf(6, [](SourceSurface& s) { s.nurbs = bumpNet(true); }), 0, 1, 0, 2},
+      // The first row of poles is one point: the kernel's net collapses it to a pole.
+      {"SplineWithACollapsedRow", kindOf(6, [](SourceSurface& s) {
+         s.nurbs = bumpNet(false);
+         for (int j = 0; j < 3; ++j) {
+           s.nurbs->controlPoints[static_cast<std::size_t>(3 * j)] = 0.0;
+           s.nurbs->controlPoints[static_cast<std::size_t>(3 * j + 1)] = 1.0;
+           s.nurbs->controlPoints[static_cast<std::size_t>(3 * j + 2)] = 0.0;
+         }
+       }), 0, 1, 0, 2},
   };
 }
 
