@@ -74,3 +74,5 @@ list(APPEND XTORV2K_SOURCES
 )
 # Body repair keeps its own list.
 include(${CMAKE_CURRENT_LIST_DIR}/sources_repair.cmake)
+# The healing passes keep their own list.
+include(${CMAKE_CURRENT_LIST_DIR}/sources_healing.cmake)

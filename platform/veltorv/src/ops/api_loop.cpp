@@ -1,4 +1,5 @@
 #include "veltorv/api_loop.h"
+#include "veltorv/point_in_loop.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,6 +15,9 @@
 #include "veltorv/PCURVE.h"
 #include "veltorv/SURFACE.h"
 #include "veltorv/VERTEX.h"
+#include "veltorv/VELpar_box.h"
+#include "veltorv/VELtransf.h"
+#include "veltorv/error_system.h"
 #include "veltorv/api_block.h"
 #include "veltorv/bs2_curve.h"
 #include "veltorv/curve.h"
@@ -229,5 +233,85 @@ outcome api_loop_external(LOOP* loop, int& external) {
     }
   API_END
   if (result.ok()) external = found;
+  return result;
+}
+
+point_loop_containment point_in_loop(const VELposition& point, LOOP* loop, const VELtransf* transform, void*,
+                                     const void*) {
+  if (loop == nullptr || live_entity(loop) == nullptr || !is_LOOP(loop)) return point_unknown_loop;
+  const FACE* face = loop->face();
+  if (face == nullptr || live_entity(face) == nullptr || face->geometry() == nullptr) return point_unknown_loop;
+  const surface& sf = face->geometry()->equation();
+  VELposition p = point;
+  if (transform != nullptr) p = p * transform->inverse();
+  if (!std::isfinite(p.x()) || !std::isfinite(p.y()) || !std::isfinite(p.z())) return point_unknown_loop;
+  VELposition foot;
+  VELpar_pos uv;
+  if (!sf.point_perp(p, foot, nullptr, nullptr, &uv) || (foot - p).len() > VELresfit) return point_unknown_loop;
+  // On the boundary when the loop's edges pass by the foot.
+  std::vector<COEDGE*> coedges;
+  veltorv::detail::ring_coedges(loop->start(), coedges);
+  for (const COEDGE* c : coedges) {
+    const EDGE* e = c->edge();
+    if (e == nullptr) continue;
+    if (e->geometry() == nullptr) {
+      if ((e->start_pos() - foot).len() <= VELresabs) return point_boundary_loop;
+      continue;
+    }
+    const VELinterval r = e->curve_range();
+    double t = 0.0;
+    VELposition near;
+    if (r.finite() && e->geometry()->equation().point_perp(foot, near, nullptr, &t) && (r >> t) &&
+        (near - foot).len() <= VELresabs) {
+      return point_boundary_loop;
+    }
+  }
+  const LoopPath path = followLoop(loop, sf);
+  if (path.points.size() < 3 || !path.closes || path.turnsU != 0 || path.turnsV != 0) return point_unknown_loop;
+  return insidePolygon(uv, path.points, sf) ? point_inside_loop : point_outside_loop;
+}
+
+ps_polygon::ps_polygon(LOOP* loop, int) {
+  int kind = loop_unknown;
+  if (api_loop_type(loop, kind).ok()) type_ = kind;
+}
+
+outcome api_check_face_loops(FACE* face, int* counts, const void*) {
+  int found[5] = {0, 0, 0, 0, 0};
+  bool sound = true;
+  API_BEGIN
+    if (face == nullptr) fail(veltorv::ApiError::NullInput);
+    if (live_entity(face) == nullptr) fail(veltorv::ApiError::NotLive);
+    if (!is_FACE(face)) fail(veltorv::ApiError::WrongType);
+    if (face->geometry() == nullptr) fail(veltorv::ApiError::BadArgument);
+    const surface& sf = face->geometry()->equation();
+    int guard = 0;
+    for (LOOP* loop = face->loop(); loop != nullptr && guard < 100000; loop = loop->next(), ++guard) {
+      switch (classify(followLoop(loop, sf), face, sf)) {
+        case loop_periphery: ++found[0]; break;
+        case loop_hole: ++found[1]; break;
+        case loop_u_separation: ++found[2]; break;
+        case loop_v_separation: ++found[3]; break;
+        default: ++found[4]; break;
+      }
+    }
+    const VELpar_box range = sf.param_range();
+    // A surface that collapses to a point at one end of a direction (a sphere's poles, a cone's
+    // apex) closes a band there, so a single loop round the other period bounds a face.
+    const bool poleInU = range.u_range().finite() &&
+                         (sf.singular_u(range.u_range().start_pt()) || sf.singular_u(range.u_range().end_pt()));
+    const bool poleInV = range.v_range().finite() &&
+                         (sf.singular_v(range.v_range().start_pt()) || sf.singular_v(range.v_range().end_pt()));
+    const int separations = found[2] + found[3];
+    if (found[0] > 1 || found[4] > 0) sound = false;
+    if (found[0] == 0 && found[1] > 0 && separations == 0) sound = false;
+    if (found[0] == 1 && separations > 0) sound = false;
+    if (found[2] % 2 != 0 && !poleInV) sound = false;
+    if (found[3] % 2 != 0 && !poleInU) sound = false;
+  API_END
+  if (result.ok() && counts != nullptr) {
+    for (int i = 0; i < 5; ++i) counts[i] = found[i];
+  }
+  if (result.ok() && !sound) return outcome(veltorv::error_number(veltorv::ApiError::Failed));
   return result;
 }

@@ -1,0 +1,9 @@
+# What the healing passes of the connector need of the kernel: the curve interpolator, edge and
+# face splits at discontinuities, coedge and face checks with their insanity lists, topology
+# queries and raw edits, tolerant-edge measures and repairs, and control-point fixes.
+list(APPEND VELTORV_SOURCES
+  src/geom/curve_interp.cpp
+)
+list(APPEND VELTORV_SOURCES
+  src/ops/topology_edit.cpp
+)

@@ -1,0 +1,50 @@
+#pragma once
+// Shared pieces of the healing tests: polyhedral bodies with the flaw a pass mends (a short
+// edge, a split edge, a sliver, a duplicate vertex), the judgement of a body by the independent
+// checker and OCCT, and counts of its entities.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "veltorv/VELposition.h"
+
+class BODY;
+class EDGE;
+class ENTITY;
+class FACE;
+class VERTEX;
+
+namespace xtorv2k::test {
+
+// A polyhedron body over the points, each face a list of point indices anticlockwise seen from
+// outside; faces sharing two consecutive points share that edge.
+BODY* polyhedronBody(const std::vector<VELposition>& points, const std::vector<std::vector<int>>& faces);
+
+// The unit block whose corner (1, 1, 1) is two vertices `gap` apart along z, joined by a straight
+// edge shared by the faces x = 1 and y = 1; *shortEdge receives that edge. Volume 1 less a sliver.
+BODY* blockWithShortEdge(double gap, EDGE** shortEdge = nullptr);
+
+// What the independent judges say of a body.
+struct Verdict {
+  std::string checkerFaults;  // empty for a sound body
+  bool occtValid = false;
+  std::string occtReport;
+  double volume = 0.0;
+  double area = 0.0;
+};
+Verdict judge(BODY* body, bool requirePcurves = true);
+// Sound by both judges (a gtest assertion with the reasons).
+::testing::AssertionResult isSound(BODY* body, bool requirePcurves = true);
+
+struct Counts {
+  int faces = 0, loops = 0, coedges = 0, edges = 0, vertices = 0;
+};
+Counts countsOf(ENTITY* entity);
+
+// The vertex of the body nearest to p (null for a body without vertices).
+VERTEX* vertexNear(BODY* body, const VELposition& p);
+// The edge of the body whose middle is nearest to p.
+EDGE* edgeNear(BODY* body, const VELposition& p);
+
+}  // namespace xtorv2k::test

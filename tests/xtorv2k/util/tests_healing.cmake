@@ -1,0 +1,6 @@
+# Tests of the healing passes.
+list(APPEND XTORV2K_TEST_SOURCES
+  util/healing_test_kit.cpp
+  util/tv_interpnonrational_test.cpp
+  util/tv_edgeprocessor_test.cpp
+)

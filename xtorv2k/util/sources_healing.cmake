@@ -1,0 +1,7 @@
+# The healing passes: the non-rational refit, the edge utilities and repair passes, the vertex
+# utility, the entity tolerizer, and the body-level members of the repair utilities.
+list(APPEND XTORV2K_SOURCES
+  util/tv_interpnonrational.cpp
+  util/tv_edgeprocessor.cpp
+  util/tv_edgeutlQueries.cpp
+)

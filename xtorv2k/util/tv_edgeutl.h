@@ -1,0 +1,126 @@
+#pragma once
+// The edge utilities of the healing code: Tv_PostProcessUtil, the repair passes over one body
+// that the repair recipes, the standard repair and the STEP healer run, and the free functions
+// those passes share. Every pass works on the kernel entities of its body on the caller's
+// thread; what each does with kernel failures is said at the pass.
+#include <vector>
+
+#include "veltorv/VELpar_box.h"
+#include "xtorv2k/xtorv2k_export.h"
+
+class BODY;
+class COEDGE;
+class EDGE;
+class ENTITY;
+class ENTITY_LIST;
+class FACE;
+class LOOP;
+class Tv_BodyTag;
+class Tv_EdgeTag;
+class VELposition;
+
+class XTORV2K_EXPORT Tv_PostProcessUtil {
+public:
+  // Asserts (tv_edgeutl) when the body is null.
+  explicit Tv_PostProcessUtil(Tv_BodyTag* body);
+  Tv_PostProcessUtil(const Tv_PostProcessUtil&) = default;
+  Tv_PostProcessUtil& operator=(const Tv_PostProcessUtil&) = default;
+  Tv_BodyTag* getBody() const { return body_; }
+
+  // Senses and areas. correctFaceSense turns a planar face round when its signed area is
+  // negative; correctLoopSense reverses a face's first loop when the kernel's loop check fails
+  // and the area is negative. Both answer false, changing nothing, for a null face, a face they
+  // do not judge (not planar; without geometry while AcceptBadData is on) and an area the kernel
+  // cannot compute; true otherwise. CorrectFaceAreaProblem gives every spline face of negative
+  // area new parameter curves (a failed block is absorbed); always true.
+  bool correctFaceSense(FACE* face);
+  bool correctLoopSense(FACE* face);
+  bool CorrectFaceAreaProblem();
+
+  // Grows the face's spline surface on the sides that the coedge's parameter curve leaves at t
+  // (by 1 % of the parameter value); the face takes the extended surface only when the extension
+  // left no discontinuity of the surface's full order. Parameter curves are not rebuilt.
+  void extendSplineSurf(FACE* face, COEDGE* coedge, double t);
+
+  // Splits every wire edge at its discontinuities (edges the splits make are met again), and
+  // merges duplicate vertices when edges were added. False for a body that is not a wire body
+  // or when the last split failed; kernel errors of the splits are absorbed.
+  bool SplitWireEdgeAtDisc();
+
+  // Coedges out of tolerance by the kernel's coedge check (with "check_level" 30 for the pass):
+  // their vertices made tolerant or given fresh tolerances, or their edges made tolerant; then
+  // the kernel's repair of the body's tolerant edges. Failed blocks are absorbed.
+  void removeCoedgeTolErrors();
+  // Resurfaces spline faces whose surface check reports status 8 first, with "new_pcurve"
+  // turned over for each resurfacing and put back after it; a kernel error of the check passes
+  // to the caller.
+  void resurfaceWithOldPCurves();
+  // Splits each edge that runs through a pole of its face's surface at a new vertex there and
+  // gives both halves fresh parameter curves. Kernel errors pass to the caller.
+  void splitEdgesAtPole();
+
+private:
+  Tv_BodyTag* body_ = nullptr;
+};
+
+// Extends a copy of the face's spline surface to the box (kernel errors of the extension are
+// absorbed), gives it to the face and rebuilds the face's parameter curves; the caller makes sure
+// the face is on a spline. Nothing for null.
+XTORV2K_EXPORT void extendFaceSplineToBox(FACE* face, const VELpar_box& box);
+// The box of the coedge's parameter curve, widened by margin on every side when margin is not 0.
+// True with the box untouched for a null coedge; false, untouched, without a parameter curve.
+XTORV2K_EXPORT bool getCoedgePCurveBox(COEDGE* coedge, VELpar_box& box, double margin);
+inline bool coedgeParBox(COEDGE* coedge, VELpar_box& box, double tol) { return getCoedgePCurveBox(coedge, box, tol); }
+// The first distance, sampled at six points of each edge of the face's first loop, between an
+// edge curve and the face's spline surface that exceeds the edge's tolerance (at least twice
+// VELresfit); 0.0 when there is none, and also as soon as an edge is too short, has no finite
+// increasing range or no curve. The face must be on a spline.
+XTORV2K_EXPORT double findFaceEdgeSurfaceGap(FACE* face);
+inline double edgeSurfaceGap(FACE* face) { return findFaceEdgeSurfaceGap(face); }
+
+// Adds to the two lists the edges and vertices that a and b both have, in a's order, each once.
+XTORV2K_EXPORT void getCommonEdgesAndVertices(ENTITY* a, ENTITY* b, ENTITY_LIST& edges, ENTITY_LIST& vertices);
+inline void commonEdgesAndVertices(ENTITY* a, ENTITY* b, ENTITY_LIST& edges, ENTITY_LIST& vertices) {
+  getCommonEdgesAndVertices(a, b, edges, vertices);
+}
+
+// A graph of entities for collectConnectedEntities: per node its head entry (the neighbours are
+// the entries chained behind it) and its entity.
+struct XTORV2K_EXPORT Tv_EntityGraphEntry {
+  Tv_EntityGraphEntry* next = nullptr;
+  int node = 0;
+};
+struct XTORV2K_EXPORT Tv_EntityGraph {
+  std::vector<Tv_EntityGraphEntry*> heads;
+  std::vector<ENTITY*> entities;
+};
+// Adds to out the entities of every node reached from the entry's node that is not visited yet
+// (depth first), marking each visited; a node without head entry is marked and adds nothing.
+XTORV2K_EXPORT void collectConnectedEntities(const Tv_EntityGraph& graph, const Tv_EntityGraphEntry* entry,
+                                             ENTITY_LIST& out, std::vector<bool>& visited);
+
+// Whether the inner loop lies inside the outer one: its first coedge's start, or failing that its
+// middle, classifies inside the outer loop. True when a loop is null or the inner one is empty.
+// Kernel errors pass to the caller.
+XTORV2K_EXPORT bool classifyPointInLoop(LOOP* outer, LOOP* inner);
+
+// Whether the edge between two different vertices, at least one tolerant, is swallowed by their
+// tolerances: shorter (its chord for a line, its curve length otherwise) than the larger
+// tolerance, when both exceed 1.0, or when that tolerance is at most 0.1 and the chord is below it.
+XTORV2K_EXPORT bool isSmallTolerantEdge(EDGE* edge);
+XTORV2K_EXPORT bool isEdgeWithinVertexTolerance(Tv_EdgeTag* edge);
+
+// The splitting functions of a body's periodic-split pre-processing; kernel failures are absorbed.
+// Edges on degree-1 intcurves split at their corners.
+XTORV2K_EXPORT void splitEdgesAtCurveDiscontinuities(ENTITY* body);
+// Wire edges split at their discontinuities of order 2 (else 3).
+XTORV2K_EXPORT void splitAllEdgesAtDisc(ENTITY* body);
+// The edge split at its discontinuities of the order in a logging block; whether it succeeded.
+XTORV2K_EXPORT bool splitEdgeAtDiscWithOptions(EDGE* edge, int order, ENTITY_LIST& newEdges);
+// Closed face edges split in two, then the curves of periodic or closed edges (every edge with
+// TrimAllEdgesAfterSplit on) trimmed to their edges.
+XTORV2K_EXPORT void trimAndSplitClosedEdges(ENTITY* body);
+// The edge split at the middle of its range at a new vertex (tolerant on a tolerant edge).
+XTORV2K_EXPORT void splitEdgeAtMiddle(EDGE* edge);
+// Skinned spline faces of three control points in u (else in v) cut in half in that direction.
+XTORV2K_EXPORT void splitClosedSplineFaces(ENTITY* body);
