@@ -7,3 +7,7 @@ list(APPEND VELTORV_SOURCES
 list(APPEND VELTORV_SOURCES
   src/ops/topology_edit.cpp
 )
+list(APPEND VELTORV_SOURCES
+  src/geom/skin_spl_sur.cpp
+  src/ops/split_ops.cpp
+)

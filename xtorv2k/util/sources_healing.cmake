@@ -4,4 +4,6 @@ list(APPEND XTORV2K_SOURCES
   util/tv_interpnonrational.cpp
   util/tv_edgeprocessor.cpp
   util/tv_edgeutlQueries.cpp
+  util/tv_edgeutlSplit.cpp
+  util/QIROStepTorvHealerDisc.cpp
 )

@@ -60,6 +60,9 @@ public:
   using curve::point_perp;
   double length(double t0, double t1, bool approx = false) const override;
   VELbox bound(const VELinterval& range, const VELtransf* t = nullptr) const override;
+  // The knots where the B-spline really breaks, evaluated from both sides: in position, in tangent
+  // direction, or in a derivative below the order; a knot of high multiplicity over which the
+  // curve runs on smoothly is not one.
   std::vector<double> all_discontinuities(int order) const override;
   int discontinuous_at(double t) const override;
   // A new intcurve over a subset of the B-spline (exact); null for a range outside the curve.

@@ -24,3 +24,8 @@ class FACE;
 // a non-finite t, or a surface not periodic in the split parameter. Raises its errors through
 // the kernel's error system: run it inside an API block.
 VELTORV_EXPORT void sg_split_face_at_parameter(FACE* face, int direction, double t);
+
+// The same cut on a surface of any kind: a face whose one loop the line crosses twice is cut in
+// two whether or not the surface is periodic in the split parameter (the other cases still need
+// the period).
+VELTORV_EXPORT void sg_split_face_along_line(FACE* face, int direction, double t);

@@ -191,6 +191,36 @@ VELbox intcurve::bound(const VELinterval& range, const VELtransf* t) const {
   return box;
 }
 
+namespace {
+
+// Whether the B-spline breaks at knot k when evaluated from either side: in position (beyond
+// VELresabs), in tangent direction (order 1 and up, beyond VELresnor), or in a higher derivative
+// below the order (relative to its size). A knot that the multiplicity allows to break but where
+// the curve runs on smoothly is no discontinuity.
+bool breaksAt(bs3_curve c, double k, int order) {
+  constexpr int kMostDerivatives = 3;
+  const int nd = std::min(order, kMostDerivatives);
+  VELposition above, below;
+  VELvector da[kMostDerivatives], db[kMostDerivatives];
+  if (bs3_curve_evaluate(k, c, above, da, nd, evaluate_curve_above) < nd ||
+      bs3_curve_evaluate(k, c, below, db, nd, evaluate_curve_below) < nd) {
+    return true;
+  }
+  if ((above - below).len() > VELresabs) return true;
+  if (nd >= 1) {
+    const double la = da[0].len(), lb = db[0].len();
+    if (la == 0.0 || lb == 0.0) return la != lb;
+    if ((da[0] / la - db[0] / lb).len() > VELresnor) return true;
+  }
+  for (int j = 1; j < nd; ++j) {
+    const double size = std::max({1.0, da[j].len(), db[j].len()});
+    if ((da[j] - db[j]).len() > 1e-6 * size) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 std::vector<double> intcurve::all_discontinuities(int order) const {
   std::vector<double> result;
   bs3_curve c = data_->cur();
@@ -206,7 +236,7 @@ std::vector<double> intcurve::all_discontinuities(int order) const {
     while (j + 1 < n && knots[j + 1] - knots[i] <= kt) ++j;
     const int mult = j - i + 1;
     const double k = knots[i];
-    if (k > range.start_pt() + kt && k < range.end_pt() - kt && mult >= degree + 1 - order)
+    if (k > range.start_pt() + kt && k < range.end_pt() - kt && mult >= degree + 1 - order && breaksAt(c, k, order))
       result.push_back(reversed_ ? -k : k);
     i = j + 1;
   }

@@ -377,7 +377,9 @@ void cutInTwo(FACE* face, const Frame& f, double t, const FaceLoopPath& path) {
 
 }  // namespace
 
-void sg_split_face_at_parameter(FACE* face, int direction, double t) {
+namespace {
+
+void splitFace(FACE* face, int direction, double t, bool anySurface) {
   if (face == nullptr) fail(veltorv::ApiError::NullInput);
   if (live_entity(face) == nullptr) fail(veltorv::ApiError::NotLive);
   if (!is_FACE(face)) fail(veltorv::ApiError::WrongType);
@@ -386,9 +388,11 @@ void sg_split_face_at_parameter(FACE* face, int direction, double t) {
     fail(veltorv::ApiError::BadArgument);
   }
   const Frame f{&surfaceEntity->equation(), direction == 0};
-  if (f.cutPeriod() <= 0.0) fail(veltorv::ApiError::BadArgument);
+  const bool periodic = f.cutPeriod() > 0.0;
+  if (!periodic && !anySurface) fail(veltorv::ApiError::BadArgument);
 
   if (face->loop() == nullptr) {
+    if (!periodic) fail(veltorv::ApiError::BadArgument);
     splitLoopless(face, f, t);
     return;
   }
@@ -402,7 +406,8 @@ void sg_split_face_at_parameter(FACE* face, int direction, double t) {
   for (const FaceLoopPath& path : paths) {
     if (path.points.empty() || !path.closes || f.runTurns(path) != 0) fail(veltorv::ApiError::NotImplemented);
   }
-  if (paths.size() == 2 && std::abs(f.cutTurns(paths[0])) == 1 && f.cutTurns(paths[0]) == -f.cutTurns(paths[1])) {
+  if (periodic && paths.size() == 2 && std::abs(f.cutTurns(paths[0])) == 1 &&
+      f.cutTurns(paths[0]) == -f.cutTurns(paths[1])) {
     joinSeparations(face, f, t, paths[0], paths[1]);
     return;
   }
@@ -412,3 +417,9 @@ void sg_split_face_at_parameter(FACE* face, int direction, double t) {
   }
   fail(veltorv::ApiError::NotImplemented);
 }
+
+}  // namespace
+
+void sg_split_face_at_parameter(FACE* face, int direction, double t) { splitFace(face, direction, t, false); }
+
+void sg_split_face_along_line(FACE* face, int direction, double t) { splitFace(face, direction, t, true); }
