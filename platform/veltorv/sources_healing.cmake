@@ -11,3 +11,6 @@ list(APPEND VELTORV_SOURCES
   src/geom/skin_spl_sur.cpp
   src/ops/split_ops.cpp
 )
+list(APPEND VELTORV_SOURCES
+  src/ops/insanity_check.cpp
+)

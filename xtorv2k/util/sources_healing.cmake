@@ -5,5 +5,7 @@ list(APPEND XTORV2K_SOURCES
   util/tv_edgeprocessor.cpp
   util/tv_edgeutlQueries.cpp
   util/tv_edgeutlSplit.cpp
+  util/tv_edgeutlSense.cpp
+  util/tv_edgeutlTolerance.cpp
   util/QIROStepTorvHealerDisc.cpp
 )

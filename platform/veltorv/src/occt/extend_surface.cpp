@@ -65,7 +65,21 @@ Handle(Geom_BSplineSurface) extendEnd(const Handle(Geom_BSplineSurface)& origina
         },
         false);
     Handle(Geom_BSplineSurface) result = Handle(Geom_BSplineSurface)::DownCast(grown);
-    if (ok && !result.IsNull() && reached(result)) return result;
+    if (ok && !result.IsNull() && reached(result)) {
+      // The extension's parameters do not grow in step with its length: cut back what went past
+      // the target, so that the new range ends where it was asked to.
+      double a0, a1, b0, b1;
+      result->Bounds(a0, a1, b0, b1);
+      if (inU) (atEnd ? a1 : a0) = target;
+      else (atEnd ? b1 : b0) = target;
+      guarded(
+          [&]() {
+            result->Segment(a0, a1, b0, b1);
+            return true;
+          },
+          false);
+      return result;
+    }
     length *= 2.0;
   }
   return Handle(Geom_BSplineSurface)();
