@@ -7,5 +7,7 @@ list(APPEND XTORV2K_SOURCES
   util/tv_edgeutlSplit.cpp
   util/tv_edgeutlSense.cpp
   util/tv_edgeutlTolerance.cpp
+  util/tv_vertexutil.cpp
+  util/tv_vertexutilDupl.cpp
   util/QIROStepTorvHealerDisc.cpp
 )

@@ -84,6 +84,11 @@ namespace {
 // Tolerance given to OCCT edges and vertices; the fixtures' fitted parameter curves stay well
 // inside it.
 constexpr double kTol = 1e-5;
+// Tolerant edges and vertices give OCCT their own tolerance (a little more: the kernel measures
+// its gaps at samples, OCCT at its own), never less than kTol.
+constexpr double kToleranceMargin = 1.05;
+double toleranceOf(const VERTEX* v) { return v != nullptr ? std::max(kTol, kToleranceMargin * v->get_tolerance()) : kTol; }
+double toleranceOf(const EDGE* e) { return e != nullptr ? std::max(kTol, kToleranceMargin * e->get_tolerance()) : kTol; }
 constexpr double kPi = 3.14159265358979323846;
 // Relative precision asked of OCCT's adaptive integration of volumes and areas.
 constexpr double kIntegrationPrecision = 1e-9;
@@ -358,7 +363,7 @@ private:
     auto found = vertices_.find(v);
     if (found != vertices_.end()) return found->second;
     TopoDS_Vertex made;
-    builder_.MakeVertex(made, toGp(v->position()), kTol);
+    builder_.MakeVertex(made, toGp(v->position()), toleranceOf(v));
     vertices_[v] = made;
     return made;
   }
@@ -390,14 +395,14 @@ private:
         std::swap(first, last);
         std::swap(atLow, atHigh);
       }
-      builder_.MakeEdge(made, info.curve, kTol);
+      builder_.MakeEdge(made, info.curve, toleranceOf(e));
       const TopoDS_Vertex v0 = vertex(atLow);
       const TopoDS_Vertex v1 = vertex(atHigh);
       builder_.Add(made, v0.Oriented(TopAbs_FORWARD));
       builder_.Add(made, v1.Oriented(TopAbs_REVERSED));
       builder_.Range(made, first, last);
-      builder_.UpdateVertex(TopoDS::Vertex(v0.Oriented(TopAbs_FORWARD)), first, made, kTol);
-      builder_.UpdateVertex(TopoDS::Vertex(v1.Oriented(TopAbs_REVERSED)), last, made, kTol);
+      builder_.UpdateVertex(TopoDS::Vertex(v0.Oriented(TopAbs_FORWARD)), first, made, toleranceOf(atLow));
+      builder_.UpdateVertex(TopoDS::Vertex(v1.Oriented(TopAbs_REVERSED)), last, made, toleranceOf(atHigh));
     }
     builder_.SameParameter(made, Standard_True);
     builder_.SameRange(made, Standard_True);
@@ -436,12 +441,12 @@ private:
     for (const auto& entry : byEdge) {
       const std::vector<const Use*>& list = entry.second;
       if (list.size() == 1) {
-        builder_.UpdateEdge(list[0]->edge, list[0]->pcurve, face, kTol);
+        builder_.UpdateEdge(list[0]->edge, list[0]->pcurve, face, toleranceOf(entry.first));
       } else if (list.size() == 2 && list[0]->orientation != list[1]->orientation) {
         const TopAbs_Orientation stored = reversed ? TopAbs_REVERSED : TopAbs_FORWARD;
         const Use* first = list[0]->orientation == stored ? list[0] : list[1];
         const Use* second = first == list[0] ? list[1] : list[0];
-        builder_.UpdateEdge(list[0]->edge, first->pcurve, second->pcurve, face, kTol);
+        builder_.UpdateEdge(list[0]->edge, first->pcurve, second->pcurve, face, toleranceOf(entry.first));
       } else {
         throw Unsupported("edge used more than twice by one face");
       }

@@ -5,5 +5,6 @@ list(APPEND XTORV2K_TEST_SOURCES
   util/tv_edgeprocessor_test.cpp
   util/tv_edgeutlSplit_test.cpp
   util/tv_edgeutlSense_test.cpp
+  util/tv_vertexutil_test.cpp
   util/QIROStepTorvHealerDisc_test.cpp
 )

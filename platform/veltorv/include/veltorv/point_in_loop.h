@@ -9,7 +9,7 @@ class LOOP;
 class VELposition;
 class VELtransf;
 
-enum point_loop_containment { point_outside_loop = 0, point_inside_loop = 1, point_boundary_loop = 2, point_unknown_loop = 3 };
+enum point_loop_containment { point_unknown_loop = 0, point_inside_loop = 1, point_boundary_loop = 2, point_outside_loop = 3 };
 
 // Where the point (taken into the face's space through the inverse of transform, when given)
 // lies against the area the loop encloses in parameter space, whichever way the loop runs: its
