@@ -53,8 +53,8 @@ Verdict judge(BODY* body, bool requirePcurves) {
   return ::testing::AssertionFailure() << "checker: " << v.checkerFaults << " OCCT: " << v.occtReport;
 }
 
-Counts countsOf(ENTITY* entity) {
-  Counts c;
+EntityCounts entityCounts(ENTITY* entity) {
+  EntityCounts c;
   ENTITY_LIST faces, loops, coedges, edges, vertices;
   api_get_faces(entity, faces);
   api_get_loops(entity, loops);

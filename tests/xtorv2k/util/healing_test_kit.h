@@ -37,10 +37,10 @@ Verdict judge(BODY* body, bool requirePcurves = true);
 // Sound by both judges (a gtest assertion with the reasons).
 ::testing::AssertionResult isSound(BODY* body, bool requirePcurves = true);
 
-struct Counts {
+struct EntityCounts {
   int faces = 0, loops = 0, coedges = 0, edges = 0, vertices = 0;
 };
-Counts countsOf(ENTITY* entity);
+EntityCounts entityCounts(ENTITY* entity);
 
 // The vertex of the body nearest to p (null for a body without vertices).
 VERTEX* vertexNear(BODY* body, const VELposition& p);

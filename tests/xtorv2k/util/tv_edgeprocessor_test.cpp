@@ -40,7 +40,7 @@ namespace {
 
 using xtorv2k::detail::inApiBlock;
 using xtorv2k::test::blockWithShortEdge;
-using xtorv2k::test::countsOf;
+using xtorv2k::test::entityCounts;
 using xtorv2k::test::isSound;
 using xtorv2k::test::judge;
 using xtorv2k::test::tag;
@@ -183,7 +183,7 @@ TEST_F(EdgeProcessor, RemovedEdgeLeavesASoundBodyOnTheVertexWithTheLargerToleran
     EXPECT_EQ(xtorv2k::test::entity<VERTEX>(kept), c.startSurvives ? start : end);
     EXPECT_FALSE(is_live_entity(c.startSurvives ? end : start));
     EXPECT_FALSE(is_live_entity(shortEdge));
-    const xtorv2k::test::Counts counts = countsOf(body);
+    const xtorv2k::test::EntityCounts counts = entityCounts(body);
     EXPECT_EQ(counts.edges, 12);
     EXPECT_EQ(counts.vertices, 8);
     EXPECT_EQ(counts.faces, 6);
@@ -200,7 +200,7 @@ TEST_F(EdgeProcessor, RemovingAClosedEdgeTakesItsLoopAndAFaceLeftWithoutLoops) {
   ASSERT_TRUE(inApiBlock([&] {
     Tv_EdgeProcessor::removeEdge(tag<Tv_EdgeTag>(rim), false);
   }));
-  EXPECT_EQ(countsOf(sheet).faces, 1);
+  EXPECT_EQ(entityCounts(sheet).faces, 1);
   EXPECT_TRUE(isSound(sheet));
   api_del_entity(sheet);
 
@@ -215,7 +215,7 @@ TEST_F(EdgeProcessor, RemovingAClosedEdgeTakesItsLoopAndAFaceLeftWithoutLoops) {
   }));
   EXPECT_EQ(kept, nullptr);
   EXPECT_EQ(xtorv::test::loopsOf(side).size(), 1u);
-  EXPECT_EQ(countsOf(cone).faces, 2);
+  EXPECT_EQ(entityCounts(cone).faces, 2);
   api_del_entity(cone);
 }
 

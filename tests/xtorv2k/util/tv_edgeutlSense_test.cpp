@@ -231,7 +231,7 @@ TEST_F(PostProcessUtil, CoedgesOutOfToleranceGetTolerantVerticesThenTolerantEdge
 
   // A sound block is left alone.
   BODY* block = xtorv::test::makeUnitBlock();
-  const xtorv2k::test::Counts counts = xtorv2k::test::countsOf(block);
+  const xtorv2k::test::EntityCounts counts = xtorv2k::test::entityCounts(block);
   Tv_PostProcessUtil sound(tag<Tv_BodyTag>(block));
   ASSERT_TRUE(inApiBlock([&] { sound.removeCoedgeTolErrors(); }));
   ENTITY_LIST blockEdges, blockVertices;
@@ -239,7 +239,7 @@ TEST_F(PostProcessUtil, CoedgesOutOfToleranceGetTolerantVerticesThenTolerantEdge
   api_get_vertices(block, blockVertices);
   for (int i = 0; i < blockEdges.count(); ++i) EXPECT_FALSE(is_TEDGE(blockEdges[i]));
   for (int i = 0; i < blockVertices.count(); ++i) EXPECT_FALSE(is_TVERTEX(blockVertices[i]));
-  EXPECT_EQ(xtorv2k::test::countsOf(block).edges, counts.edges);
+  EXPECT_EQ(xtorv2k::test::entityCounts(block).edges, counts.edges);
   api_del_entity(block);
 }
 

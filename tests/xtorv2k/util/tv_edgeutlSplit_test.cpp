@@ -32,7 +32,7 @@ namespace {
 
 using xtorv::test::EdgeUse;
 using xtorv::test::TopologyBuilder;
-using xtorv2k::test::countsOf;
+using xtorv2k::test::entityCounts;
 using xtorv2k::test::isSound;
 
 class EdgeSplitting : public xtorv2k::test::CachesEmpty {
@@ -81,8 +81,8 @@ BODY* kinkedWire(int degree) {
 TEST_F(EdgeSplitting, PolylineIntcurveEdgesSplitAtTheirCornersAndSmootherOnesStay) {
   BODY* polyline = kinkedWire(1);
   splitEdgesAtCurveDiscontinuities(polyline);
-  EXPECT_EQ(countsOf(polyline).edges, 2);
-  EXPECT_EQ(countsOf(polyline).vertices, 3);
+  EXPECT_EQ(entityCounts(polyline).edges, 2);
+  EXPECT_EQ(entityCounts(polyline).vertices, 3);
   EXPECT_NE(xtorv2k::test::vertexNear(polyline, {1, 0, 0}), nullptr);
   EXPECT_LT((xtorv2k::test::vertexNear(polyline, {1, 0, 0})->position() - VELposition(1, 0, 0)).len(), VELresabs);
   EXPECT_TRUE(isSound(polyline));
@@ -90,14 +90,14 @@ TEST_F(EdgeSplitting, PolylineIntcurveEdgesSplitAtTheirCornersAndSmootherOnesSta
 
   BODY* cubic = kinkedWire(3);
   splitEdgesAtCurveDiscontinuities(cubic);
-  EXPECT_EQ(countsOf(cubic).edges, 1);
+  EXPECT_EQ(entityCounts(cubic).edges, 1);
   api_del_entity(cubic);
 }
 
 TEST_F(EdgeSplitting, WireEdgesSplitAtDiscontinuitiesButFaceEdgesStay) {
   BODY* wire = kinkedWire(3);
   splitAllEdgesAtDisc(wire);
-  EXPECT_EQ(countsOf(wire).edges, 2);
+  EXPECT_EQ(entityCounts(wire).edges, 2);
   EXPECT_TRUE(isSound(wire));
   api_del_entity(wire);
 
@@ -108,15 +108,15 @@ TEST_F(EdgeSplitting, WireEdgesSplitAtDiscontinuitiesButFaceEdgesStay) {
                                      {{{kinkedEdge(3, a, b)}, {TopologyBuilder::line(b, a)}}});
   BODY* sheet = TopologyBuilder::body({face}, true);
   splitAllEdgesAtDisc(sheet);
-  EXPECT_EQ(countsOf(sheet).edges, 2);
+  EXPECT_EQ(entityCounts(sheet).edges, 2);
   api_del_entity(sheet);
 }
 
 TEST_F(EdgeSplitting, ClosedFaceEdgesAreSplitInTwoAndOpenOnesAreNot) {
   BODY* sheet = xtorv::test::makeSheetWithDiscs(1, 0.5);
-  const xtorv2k::test::Counts before = countsOf(sheet);
+  const xtorv2k::test::EntityCounts before = entityCounts(sheet);
   trimAndSplitClosedEdges(sheet);
-  const xtorv2k::test::Counts after = countsOf(sheet);
+  const xtorv2k::test::EntityCounts after = entityCounts(sheet);
   EXPECT_EQ(after.edges, before.edges + 1);  // the rim in two halves; the square's four stay
   EXPECT_EQ(after.vertices, before.vertices + 1);
   EDGE* half = xtorv2k::test::edgeNear(sheet, {3.0, 0.5, 0});
@@ -167,7 +167,7 @@ TEST_F(EdgeSplitting, SkinnedFacesOfThreeControlPointsAreCutInHalfInThatDirectio
     SCOPED_TRACE(c.name);
     BODY* body = skinnedSquare(c.nu, c.nv);
     splitClosedSplineFaces(body);
-    EXPECT_EQ(countsOf(body).faces, c.faces);
+    EXPECT_EQ(entityCounts(body).faces, c.faces);
     if (c.faces == 2) {
       EDGE* cut = xtorv2k::test::edgeNear(body, c.newEdgeMiddle);
       const VELvector along = cut->end_pos() - cut->start_pos();

@@ -37,7 +37,7 @@ namespace {
 using xtorv::test::EdgeUse;
 using xtorv::test::TopologyBuilder;
 using xtorv2k::detail::inApiBlock;
-using xtorv2k::test::countsOf;
+using xtorv2k::test::entityCounts;
 using xtorv2k::test::isSound;
 using xtorv2k::test::judge;
 using xtorv2k::test::polyhedronBody;
@@ -67,11 +67,11 @@ BODY* blockWithSplitEdge() {
 TEST_F(VertexUtil, CollinearEdgesOfABlockAreJoinedAndTheRemovalsAnnounced) {
   BODY* block = blockWithSplitEdge();
   VERTEX* middle = xtorv2k::test::vertexNear(block, {0.5, 0, 0});
-  ASSERT_EQ(countsOf(block).edges, 13);
+  ASSERT_EQ(entityCounts(block).edges, 13);
   xtorv::test::EventRecorder recorder;
   ASSERT_TRUE(inApiBlock([&] { Tv_VertexUtil(block).removeRedundantVertices(); }));
   EXPECT_FALSE(is_live_entity(middle));
-  const xtorv2k::test::Counts after = countsOf(block);
+  const xtorv2k::test::EntityCounts after = entityCounts(block);
   EXPECT_EQ(after.edges, 12);
   EXPECT_EQ(after.vertices, 8);
   EDGE* joined = xtorv2k::test::edgeNear(block, {0.5, 0, 0});
@@ -118,7 +118,7 @@ TEST_F(VertexUtil, ArcsOfOneCircleAreJoinedAlsoAcrossTheCurvesSeam) {
     SCOPED_TRACE(from);
     BODY* sheet = circularSegment(from);
     ASSERT_TRUE(inApiBlock([&] { Tv_VertexUtil(sheet).removeRedundantVertices(); }));
-    EXPECT_EQ(countsOf(sheet).edges, 2);
+    EXPECT_EQ(entityCounts(sheet).edges, 2);
     EDGE* arc = xtorv2k::test::edgeNear(sheet, {std::cos(from + kPi / 4), std::sin(from + kPi / 4), 0});
     EXPECT_NEAR(arc->length(false), kPi / 2, 1e-9);
     EXPECT_TRUE(isSound(sheet));
@@ -148,9 +148,9 @@ TEST_F(VertexUtil, VerticesThatAreNotRedundantStay) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     BODY* body = c.make();
-    const int edges = countsOf(body).edges;
+    const int edges = entityCounts(body).edges;
     ASSERT_TRUE(inApiBlock([&] { Tv_VertexUtil(body).removeRedundantVertices(); }));
-    EXPECT_EQ(countsOf(body).edges, edges);
+    EXPECT_EQ(entityCounts(body).edges, edges);
     api_del_entity(body);
   }
 }
@@ -166,7 +166,7 @@ TEST_F(VertexUtil, ExactDuplicatesOfAShellAreReplacedByTheLaterVertex) {
       TopologyBuilder::body({TopologyBuilder::face(new PLANE(VELposition(0, 0, 0), VELunit_vector(0, 0, 1)), FORWARD, {loop})}, true);
   ASSERT_FALSE(isSound(sheet));
   ASSERT_TRUE(inApiBlock([&] { Tv_VertexUtil(sheet).remDuplVerticesByReplaceVert(); }));
-  EXPECT_EQ(countsOf(sheet).vertices, 4);
+  EXPECT_EQ(entityCounts(sheet).vertices, 4);
   EXPECT_TRUE(isSound(sheet));
   EXPECT_NEAR(judge(sheet).area, 1.0, 1e-6);
   api_del_entity(sheet);
@@ -182,7 +182,7 @@ TEST_F(VertexUtil, ChangeOfGeometryMakesTheSurvivorTolerantAndAnnouncesItself) {
       TopologyBuilder::body({TopologyBuilder::face(new PLANE(VELposition(0, 0, 0), VELunit_vector(0, 0, 1)), FORWARD, {loop})}, true);
   xtorv::test::EventRecorder recorder;
   ASSERT_TRUE(inApiBlock([&] { Tv_VertexUtil(sheet).remDuplVerticesByChangeVertGeom(); }));
-  EXPECT_EQ(countsOf(sheet).vertices, 4);
+  EXPECT_EQ(entityCounts(sheet).vertices, 4);
   EXPECT_TRUE(is_TVERTEX(xtorv2k::test::vertexNear(sheet, {0, 0, 0})));
   EXPECT_TRUE(isSound(sheet));
   const std::vector<std::string> names = recorder.typeNames();
@@ -200,8 +200,8 @@ TEST_F(VertexUtil, AShortEdgeBetweenATolerantAndAPlainVertexCollapsesOntoTheTole
   ASSERT_TRUE(inApiBlock([&] { Tv_VertexUtil(block).remDuplVerticesByChangeVertGeom(); }));
   EXPECT_FALSE(is_live_entity(shortEdge));
   EXPECT_TRUE(is_live_entity(tolerantCorner));
-  EXPECT_EQ(countsOf(block).edges, 12);
-  EXPECT_EQ(countsOf(block).vertices, 8);
+  EXPECT_EQ(entityCounts(block).edges, 12);
+  EXPECT_EQ(entityCounts(block).vertices, 8);
   EXPECT_TRUE(isSound(block));
   // The corner stays where the tolerant vertex was; the edge that ended at the removed vertex
   // still ends 0.0005 below it, inside the vertex's tolerance, so OCCT measures the block short by
@@ -233,16 +233,16 @@ TEST_F(VertexUtil, AMergeThatWouldPinchALoopIsRefusedUnlessAllowed) {
   TVERTEX* a = nullptr;
   TVERTEX* b = nullptr;
   BODY* refused = slottedSheet(a, b);
-  ASSERT_EQ(countsOf(refused).vertices, 10);
+  ASSERT_EQ(entityCounts(refused).vertices, 10);
   ASSERT_TRUE(inApiBlock([&] { Tv_VertexUtil(refused).remDuplVerticesByChangeVertGeom(); }));
-  EXPECT_EQ(countsOf(refused).vertices, 10);
+  EXPECT_EQ(entityCounts(refused).vertices, 10);
   EXPECT_TRUE(isSound(refused));
   api_del_entity(refused);
 
   Tv_OptionDoc::Set("AllowNonManiVertex", QIROValue(true));
   BODY* allowed = slottedSheet(a, b);
   ASSERT_TRUE(inApiBlock([&] { Tv_VertexUtil(allowed).remDuplVerticesByChangeVertGeom(); }));
-  EXPECT_EQ(countsOf(allowed).vertices, 9);
+  EXPECT_EQ(entityCounts(allowed).vertices, 9);
   api_del_entity(allowed);
 }
 
@@ -260,10 +260,10 @@ TEST_F(VertexUtil, OverlappingSlitEdgesOfALoopBecomeOneSharedEdge) {
                                {TopologyBuilder::line(p4, p0)}};
   BODY* sheet =
       TopologyBuilder::body({TopologyBuilder::face(new PLANE(VELposition(0, 0, 0), VELunit_vector(0, 0, 1)), FORWARD, {loop})}, true);
-  ASSERT_EQ(countsOf(sheet).edges, 7);
+  ASSERT_EQ(entityCounts(sheet).edges, 7);
   ASSERT_TRUE(inApiBlock([&] { Tv_VertexUtil(sheet).remDuplVerticesByChangeVertGeom(); }));
-  EXPECT_EQ(countsOf(sheet).edges, 6);
-  EXPECT_EQ(countsOf(sheet).coedges, 7);
+  EXPECT_EQ(entityCounts(sheet).edges, 6);
+  EXPECT_EQ(entityCounts(sheet).coedges, 7);
   EDGE* slit = xtorv2k::test::edgeNear(sheet, {1, 0.5, 0});
   ASSERT_NE(slit->coedge(), nullptr);
   EXPECT_EQ(slit->coedge()->partner()->partner(), slit->coedge());
