@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <random>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "qirobase/Gk_ErrMgr.h"
@@ -191,6 +193,70 @@ TEST(QIROHashMap, RemovalReinsertsTheRestOfTheProbeRun) {
       if (key == c.removed) continue;
       EXPECT_EQ(map.get(key), key * 10) << key;
     }
+  }
+}
+
+// Look-ups of integer and pointer keys go through an index of their own; they must answer as
+// the slots do through a long seeded run of insertions, removals (whose re-insertions move
+// keys), growth and clearing, for a copied map as well.
+template <class K>
+void checkLookUpsAgainstAMap(QIROHashMap<K, int> map, const std::vector<K>& pool) {
+  std::mt19937 random(77);
+  std::unordered_map<K, int> oracle;
+  auto agree = [&](QIROHashMap<K, int>& m, int step) {
+    for (const K& key : pool) {
+      const auto it = oracle.find(key);
+      int value = -1;
+      ASSERT_EQ(m.find(key, value), it != oracle.end()) << "step " << step;
+      ASSERT_EQ(m.contains(key), it != oracle.end()) << "step " << step;
+      ASSERT_EQ(m.get(key), it != oracle.end() ? it->second : 0) << "step " << step;
+      if (it != oracle.end()) {
+        ASSERT_EQ(value, it->second);
+      }
+    }
+    ASSERT_EQ(m.count(), static_cast<int>(oracle.size()));
+  };
+  for (int step = 0; step < 3000; ++step) {
+    const K key = pool[random() % pool.size()];
+    const unsigned action = random() % 16;
+    if (action < 9) {
+      map.insert(key, step);
+      oracle[key] = step;
+    } else if (action < 15) {
+      EXPECT_EQ(map.remove(key), oracle.erase(key) == 1);
+    } else if (step % 7 == 0) {
+      map.clear();
+      oracle.clear();
+    }
+    agree(map, step);
+    if (step % 500 == 0) {
+      QIROHashMap<K, int> copy = map;
+      agree(copy, step);
+    }
+  }
+}
+
+TEST(QIROHashMap, LookUpsAnswerAsTheSlotsDo) {
+  {
+    SCOPED_TRACE("pointer keys, null included");
+    std::vector<const void*> pool{nullptr};
+    for (std::uintptr_t i = 1; i < 90; ++i) pool.push_back(reinterpret_cast<const void*>(0x7f0012340000u + 64u * i));
+    checkLookUpsAgainstAMap(QIROHashMap<const void*, int>(), pool);
+  }
+  {
+    SCOPED_TRACE("integer keys crowded into few homes by their own hash");
+    std::vector<int> pool;
+    for (int home : {0, 5, 16}) {
+      for (int n = 0; n < 12; ++n) pool.push_back(home * 100 + n);
+    }
+    pool.push_back(-1);
+    checkLookUpsAgainstAMap(makeHomeMap(), pool);
+  }
+  {
+    SCOPED_TRACE("64-bit keys differing only in their high half");
+    std::vector<long long> pool;
+    for (long long i = -20; i < 20; ++i) pool.push_back(i * (1LL << 40));
+    checkLookUpsAgainstAMap(QIROHashMap<long long, int>(3, 1.0f), pool);
   }
 }
 

@@ -9,7 +9,9 @@
 // count past capacity x load factor (0.75). Without a hash function of its own it hashes keys by
 // QIROHashTraits<K> (integers by the 32-bit mix, pointers by the mix of their two halves), and
 // without an equality function it compares them with ==. Walks visit the slots from 0 upwards,
-// so anything built from a walk comes in slot order. Not safe for concurrent use; copies copy
+// so anything built from a walk comes in slot order. Integer and pointer keys without an
+// equality function are found through an index of their own, which costs about half as much
+// memory again as slots of a pointer and an int. Not safe for concurrent use; copies copy
 // everything, the functions, count and cursor included.
 template <class K, class V>
 class QIROHashMap {

@@ -4,6 +4,9 @@
 // below are fixed and must not be "improved". How the slots are stored and how the hash is
 // reduced to a slot is free: each slot keeps its key, value and used flag together, so that a
 // probe reads one cache line, and the remainder by the capacity is taken by multiplication.
+// Keys compared by their bits (integers and pointers without an equality function) are also
+// recorded in a SlotFinder, through which look-ups find their slot; insertions, removals and
+// growth keep to the probe.
 #include <cstdint>
 #include <type_traits>
 #include <utility>
@@ -11,6 +14,7 @@
 
 #include "qirobase/Gk_ErrMgr.h"
 #include "qirobase/QIROHashTraits.h"
+#include "qirobase/detail/SlotFinder.h"
 
 namespace qirobase::detail {
 
@@ -57,12 +61,14 @@ public:
       : hash_(hash),
         equal_(equal),
         loadFactor_(loadFactor > 0.0f && loadFactor <= 1.0f ? loadFactor : kDefaultLoadFactor),
-        initialCapacity_(capacity > 0 ? capacity : kDefaultCapacity) {
+        initialCapacity_(capacity > 0 ? capacity : kDefaultCapacity),
+        indexed_(kPlainKeys && equal == nullptr) {
     allocate(initialCapacity_);
   }
 
   // True when the key was new. A present key keeps its slot; its value is replaced or kept.
   bool insert(const K& key, const V& value, OnPresent onPresent) {
+    if (indexed_) finder_.prefetch(bitsOf(key));
     // The growth test comes before the probe, also for a key that turns out to be present.
     if (static_cast<float>(count_ + 1) > static_cast<float>(capacity()) * loadFactor_) {
       rebuild(capacity() * 2);
@@ -79,14 +85,15 @@ public:
 
   // The slot holding the key, or -1.
   int find(const K& key) const {
+    if (indexed_) return findIndexed(key);
     const Probe p = probe(key);
     return p.found ? p.slot : -1;
   }
 
   // The value stored for the key, or null.
   const V* findValue(const K& key) const {
-    const Probe p = probe(key);
-    return p.found ? &slots_[static_cast<std::size_t>(p.slot)].value : nullptr;
+    const int slot = find(key);
+    return slot >= 0 ? &slots_[static_cast<std::size_t>(slot)].value : nullptr;
   }
 
   // Empties the key's slot, then re-inserts every entry that follows it up to the next empty
@@ -99,7 +106,7 @@ public:
     for (int i = (slot + 1) % n, visited = 0; slots_[i].used && visited < n; i = (i + 1) % n, ++visited) {
       K movedKey = std::move(slots_[i].key);
       V movedValue = std::move(slots_[i].value);
-      release(i);
+      release(i);  // a key the finder records is a plain value, still in the slot after the move
       const int target = probe(movedKey).slot;
       store(target, std::move(movedKey), std::move(movedValue));
     }
@@ -158,6 +165,29 @@ private:
   // Keys compared by plain == by default (integers, pointers).
   static constexpr bool kPlainKeys = std::is_integral_v<K> || std::is_pointer_v<K>;
 
+  // The key's bits for the SlotFinder (integers and pointers only).
+  static std::uint64_t bitsOf(const K& key) {
+    if constexpr (std::is_pointer_v<K>) {
+      return static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(key));
+    } else if constexpr (std::is_same_v<K, bool>) {
+      return key ? 1u : 0u;
+    } else if constexpr (std::is_integral_v<K>) {
+      return static_cast<std::uint64_t>(static_cast<std::make_unsigned_t<K>>(key));
+    } else {
+      return 0;
+    }
+  }
+
+  int findIndexed(const K& key) const {
+    if constexpr (kPlainKeys) {
+      return finder_.find(bitsOf(key), [&](int slot) {
+        return slots_[static_cast<std::size_t>(slot)].key == key;
+      });
+    } else {
+      return -1;
+    }
+  }
+
   std::uint32_t hashOf(const K& key) const {
     return hash_ ? hash_(key) : QIROHashTraits<K>::hash(key);
   }
@@ -171,8 +201,9 @@ private:
   };
 
   // Linear probe from the hash modulo the capacity to the end of the slots, then from slot 0 up
-  // to the start. Most keys sit in their home slot (seven in ten at the usual loads), so that
-  // test is inline in the look-up and the rest of the run is walked out of line.
+  // to the start. It places every key, and finds keys that have an equality function. Most keys
+  // sit in their home slot (seven in ten at the usual loads), so that test is inline and the
+  // rest of the run is walked out of line.
   Probe probe(const K& key) const {
     const std::uint32_t start = modulus_.of(hashOf(key));
     if constexpr (kPlainKeys) {
@@ -214,11 +245,13 @@ private:
     s.value = std::forward<ValueArg>(value);
     s.used = true;
     ++count_;
+    if (indexed_ && !finder_.insert(bitsOf(s.key), slot)) refillFinder();
   }
 
   // Default values in an empty slot, so that the table holds no reference through it.
   void release(int slot) {
     Slot& s = slots_[slot];
+    if (indexed_) finder_.erase(bitsOf(s.key), slot);
     s.key = K();
     s.value = V();
     s.used = false;
@@ -229,6 +262,15 @@ private:
     slots_.assign(static_cast<std::size_t>(n), Slot{});
     modulus_ = SlotModulus(static_cast<std::uint32_t>(n));
     count_ = 0;
+    if (indexed_) finder_.reset(static_cast<std::uint32_t>(n));
+  }
+
+  // A finder left with too few free entries by removals is made again from the slots.
+  void refillFinder() {
+    finder_.reset(modulus_.count());
+    for (std::size_t i = 0; i < slots_.size(); ++i) {
+      if (slots_[i].used) finder_.insert(bitsOf(slots_[i].key), static_cast<int>(i));
+    }
   }
 
   // Every used slot of the old table, in slot order, goes into the new one by the insertion
@@ -237,12 +279,18 @@ private:
     std::vector<Slot> old = std::move(slots_);
     slots_ = std::vector<Slot>();
     allocate(n);
-    for (Slot& s : old) {
+    for (std::size_t i = 0; i < old.size(); ++i) {
+      // The finder's entries land all over it: its lines are asked for a few entries ahead.
+      if (indexed_ && i + kLookAhead < old.size() && old[i + kLookAhead].used) {
+        finder_.prefetch(bitsOf(old[i + kLookAhead].key));
+      }
+      Slot& s = old[i];
       if (!s.used) continue;
       const int slot = probe(s.key).slot;
       store(slot, std::move(s.key), std::move(s.value));
     }
   }
+  static constexpr std::size_t kLookAhead = 8;
 
   bool checkSlot(int slot) const {
     if (slot >= 0 && slot < capacity()) return true;
@@ -258,6 +306,8 @@ private:
   int count_ = 0;
   int cursor_ = 0;
   int initialCapacity_ = kDefaultCapacity;
+  bool indexed_ = false;
+  SlotFinder finder_;
 };
 
 }  // namespace qirobase::detail
