@@ -1,7 +1,6 @@
 # tplgy/: the topology tags through which the connector walks kernel bodies, the document tag's
 # topology caches, and the body-level operations of the body tag.
 list(APPEND XTORV2K_SOURCES
-  tplgy/tv_tagwalk.cpp
   tplgy/QIROTVBodyCache.cpp
   tplgy/QIROTVShellCache.cpp
   tplgy/tv_doctag.cpp

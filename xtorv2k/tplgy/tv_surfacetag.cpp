@@ -54,26 +54,24 @@ QIROPoint3D Tv_SurfaceTag::eval(const QIROPoint2D& uv, Gk_Flat3* flat) const {
   const SURFACE* s = getDef();
   if (s == nullptr) return QIROPoint3D();
   VELposition pos;
-  VELvector d1[2];
-  VELvector d2[3];
+  const surface& eq = s->equation();
+  const VELpar_pos at(uv[0], uv[1]);
   // The derivatives are asked for only when the flat has room for them (the mixed one needs the
   // second derivatives): the point comes out the same, without the work nobody reads.
   const int n = flat != nullptr ? flat->uSize() : 0;
-  const surface& eq = s->equation();
   if (n > 1) {
-    eq.eval(VELpar_pos(uv[0], uv[1]), pos, d1, d2);
+    VELvector d1[2];
+    VELvector d2[3];
+    eq.eval(at, pos, d1, d2);
+    flat->element(0, 0) = Tv_Pt3(pos);
+    flat->element(1, 0) = Tv_Pt3(d1[0]);
+    flat->element(0, 1) = Tv_Pt3(d1[1]);
+    flat->element(1, 1) = Tv_Pt3(d2[1]);
   } else {
-    eq.eval(VELpar_pos(uv[0], uv[1]), pos);
+    eq.eval(at, pos);
+    if (n > 0) flat->element(0, 0) = Tv_Pt3(pos);
   }
-  if (flat != nullptr) {
-    if (n > 0) (*flat)(0, 0) = Tv_Pt3(pos);
-    if (n > 1) {
-      (*flat)(1, 0) = Tv_Pt3(d1[0]);
-      (*flat)(0, 1) = Tv_Pt3(d1[1]);
-      (*flat)(1, 1) = Tv_Pt3(d2[1]);
-    }
-    if (eq.left_handed_uv()) flat->flipNormal();
-  }
+  if (flat != nullptr && eq.left_handed_uv()) flat->flipNormal();
   return QIROPoint3D(pos.x(), pos.y(), pos.z());
 }
 

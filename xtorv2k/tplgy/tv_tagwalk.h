@@ -17,8 +17,18 @@ Entity* asEntity(const Tag* tag) {
 }
 
 // Whether a tag pointer is null. Members that accept a null tag test `this` through it: a test of
-// `this` written in place may be removed by the compiler, which assumes `this` is never null.
-bool isNullTag(const void* tag);
+// `this` written in place may be removed by the compiler, which assumes `this` is never null. The
+// empty asm hides where the pointer came from, so the test stays, inline (every evaluation
+// through a tag makes it).
+inline bool isNullTag(const void* tag) {
+#if defined(__GNUC__)
+  asm("" : "+r"(tag));
+  return tag == nullptr;
+#else
+  const void* volatile hidden = tag;
+  return hidden == nullptr;
+#endif
+}
 
 // Calls visit(e) for first and each entity reached through next(e), stopping at null or at an
 // entity visited already; visit answers false to stop early.

@@ -23,6 +23,10 @@ public:
     return inside(i, j) ? elements_[index(i, j)] : outside();
   }
 
+  // Element (i, j) of a flat its caller knows to hold it (both below the size): no check, for
+  // the evaluations that fill a flat once they have read its size.
+  QIROPoint3D& element(int i, int j) { return elements_[index(i, j)]; }
+
   bool isNormalFlipped() const { return normalFlipped_; }
   void flipNormal() { normalFlipped_ = !normalFlipped_; }
 
