@@ -107,7 +107,9 @@ private:
       for (const COEDGE* c : ring) {
         if (c->loop() != l) report(BodyFault::BackPointer, c, "coedge's loop");
         const EDGE* e = c->edge();
-        const bool degenerate = e != nullptr && e->geometry() == nullptr && ring.size() == 1 && e->closed();
+        // An edge without curve on one vertex, used once, is a point (an apex or a pole): it needs
+        // no partner, whether it is a loop of its own or sits between the two uses of a seam.
+        const bool degenerate = e != nullptr && e->geometry() == nullptr && e->closed() && c->partner() == nullptr;
         if (e != nullptr && !degenerate) balance[e] += c->sense() == FORWARD ? 1 : -1;
         if (f->geometry() != nullptr) pcurveOf(c, f->geometry()->equation());
       }

@@ -2,21 +2,27 @@
 // the body checker (and, for geometric faults, OCCT's checker) must report it.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 
 #include "support/kernel/BodyChecker.h"
 #include "support/kernel/BodyFixtures.h"
 #include "support/kernel/OcctBody.h"
+#include "support/kernel/TopologyBuilder.h"
 #include "veltorv/APOINT.h"
 #include "veltorv/BODY.h"
 #include "veltorv/COEDGE.h"
+#include "veltorv/CONE.h"
+#include "veltorv/CURVE.h"
 #include "veltorv/EDGE.h"
 #include "veltorv/FACE.h"
 #include "veltorv/LOOP.h"
 #include "veltorv/LUMP.h"
 #include "veltorv/PCURVE.h"
+#include "veltorv/PLANE.h"
 #include "veltorv/SHELL.h"
 #include "veltorv/SURFACE.h"
 #include "veltorv/TEDGE.h"
@@ -28,6 +34,8 @@
 #include "veltorv/api_tedge.h"
 #include "veltorv/api_tolerant_vertex.h"
 #include "veltorv/api_topology.h"
+#include "veltorv/cone.h"
+#include "veltorv/curve.h"
 #include "veltorv/pcurve.h"
 #include "veltorv/surface.h"
 #include "veltorv/entity_registry.h"
@@ -229,14 +237,66 @@ TEST(OcctBody, ClosedShellOfDoubleSidedFacesIsASheetNotASolid) {
   }
 }
 
+// The cone of the fixtures (base radius 1, apex at (0, 0, 2)) with its side bounded by one loop:
+// the base circle, the seam up to the apex, the apex's edge without curve and the seam down, as a
+// cut of the side along its seam leaves it.
+BODY* makeConeWithApexInSeamLoop() {
+  constexpr double kPi = 3.14159265358979323846;
+  const double slant = std::sqrt(5.0);
+  CONE* side = new CONE(cone(VELposition(0, 0, 0), VELunit_vector(0, 0, 1), VELvector(1, 0, 0), 1.0,
+                             -1.0 / slant, 2.0 / slant, 1.0));
+  const cone& eq = side->def();
+  VERTEX* baseVertex = TopologyBuilder::vertex(eq.eval_position(VELpar_pos(0.0, kPi)));
+  VERTEX* apexVertex = TopologyBuilder::vertex(eq.get_apex());
+  const VELinterval turn(-kPi, kPi);
+  std::unique_ptr<curve> baseCircle(eq.v_param_line(0.0));
+  EDGE* base = TopologyBuilder::edge(baseVertex, baseVertex, make_curve(*baseCircle), FORWARD, &turn);
+  EDGE* seam = TopologyBuilder::line(baseVertex, apexVertex);
+  EDGE* apex = TopologyBuilder::curveless(apexVertex, turn);
+  FACE* sideFace = TopologyBuilder::face(side, FORWARD,
+                                         {{{base, FORWARD, VELpar_pos(0.0, -kPi)},
+                                           {seam, FORWARD, VELpar_pos(0.0, kPi)},
+                                           {apex, FORWARD, VELpar_pos(slant, kPi), VELpar_pos(slant, -kPi)},
+                                           {seam, REVERSED, VELpar_pos(slant, -kPi)}}});
+  FACE* bottom = TopologyBuilder::face(new PLANE(VELposition(0, 0, 0), VELunit_vector(0, 0, -1)), FORWARD,
+                                       {{{base, REVERSED}}});
+  return TopologyBuilder::body({sideFace, bottom});
+}
+
+// An apex's edge without curve is used once, whether it is a loop of its own or sits in the loop
+// with the seam; OCCT takes both cones, and the checker must too.
+TEST(BodyChecker, AnApexEdgeUsedOnceClosesTheSolidWhereverItsLoopHoldsIt) {
+  constexpr double kPi = 3.14159265358979323846;
+  struct Case {
+    const char* name;
+    BODY* (*make)();
+  };
+  const Case cases[] = {{"apex loop of its own", [] { return makeCone(true); }},
+                        {"apex edge between the seam's uses", makeConeWithApexInSeamLoop}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    BODY* body = c.make();
+    const std::vector<Fault> faults = checkBody(body);
+    EXPECT_TRUE(faults.empty()) << describe(faults);
+    OcctBody shape(body);
+    std::string report;
+    EXPECT_TRUE(shape.valid(&report)) << report << shape.error();
+    EXPECT_NEAR(shape.volume(), 2.0 * kPi / 3.0, 1e-6);
+    api_del_entity(body);
+  }
+}
+
+// The side face left out of its shell leaves the circles it shares used once.
 TEST(BodyChecker, AFaceLeftOutOfItsShellOpensTheSolid) {
-  BODY* body = makeFullCylinder();
-  FACE* side = firstFace(body);
-  body->lump()->shell()->set_face(side->next());
-  EXPECT_TRUE(hasFault(checkBody(body), BodyFault::OpenSolid));
-  side->lose();
-  api_del_entity(body);
-  EXPECT_EQ(live_entity_count(), 0);
+  for (BODY* (*make)() : {makeFullCylinder, makeConeWithApexInSeamLoop}) {
+    BODY* body = make();
+    FACE* side = firstFace(body);
+    body->lump()->shell()->set_face(side->next());
+    EXPECT_TRUE(hasFault(checkBody(body), BodyFault::OpenSolid));
+    side->lose();
+    api_del_entity(body);
+    EXPECT_EQ(live_entity_count(), 0);
+  }
 }
 
 TEST(BodyChecker, NoBodyIsAFault) { EXPECT_FALSE(checkBody(nullptr).empty()); }

@@ -10,11 +10,17 @@
 #include "support/kernel/BodyFixtures.h"
 #include "support/kernel/OcctBody.h"
 #include "veltorv/BODY.h"
+#include "veltorv/COEDGE.h"
 #include "veltorv/CURVE.h"
 #include "veltorv/EDGE.h"
 #include "veltorv/ENTITY_LIST.h"
 #include "veltorv/FACE.h"
+#include "veltorv/LOOP.h"
+#include "veltorv/LUMP.h"
+#include "veltorv/PCURVE.h"
+#include "veltorv/SHELL.h"
 #include "veltorv/SURFACE.h"
+#include "veltorv/VELtolerance.h"
 #include "veltorv/api_block.h"
 #include "veltorv/api_entity.h"
 #include "veltorv/api_topology.h"
@@ -24,6 +30,8 @@
 #include "veltorv/curve.h"
 #include "veltorv/error_system.h"
 #include "veltorv/intcurve.h"
+#include "veltorv/pcurve.h"
+#include "veltorv/sg_split_face.h"
 #include "veltorv/spline.h"
 #include "veltorv/surface.h"
 
@@ -78,6 +86,55 @@ TEST(convert_to_spline, BothConversionsKeepABlockAndACylinderAsTheyWere) {
       EXPECT_NEAR(after.area(), before.area(), 1e-6 * before.area());
       api_del_entity(body);
     }
+  }
+}
+
+// How far the image of the coedge's parameter curve strays from its edge, densely sampled.
+double pcurveStray(const COEDGE* c) {
+  const EDGE* e = c->edge();
+  const pcurve& pc = c->geometry()->equation();
+  const surface& sf = c->loop()->face()->geometry()->equation();
+  const VELinterval range = c->param_range();
+  double worst = 0.0;
+  for (int i = 0; i <= 256; ++i) {
+    const double t = range.interpolate(i / 256.0);
+    VELposition onEdge = e->start_pos();
+    if (e->geometry() != nullptr) {
+      onEdge = e->geometry()->equation().eval_position(e->curve_param(c->sense() == FORWARD ? t : -t));
+    }
+    worst = std::fmax(worst, (sf.eval_position(pc.eval_position(t)) - onEdge).len());
+  }
+  return worst;
+}
+
+// The cone's side cut along its seam reaches the apex with the seam: both conversions end the
+// spline there (a collapsed row, a pole the seam's parameter curve finds its way into) instead of
+// running on past it into the other nappe.
+TEST(convert_to_spline, AConeSideCutAlongItsSeamEndsAtTheApex) {
+  for (bool nonRational : {false, true}) {
+    SCOPED_TRACE(nonRational ? "non-rational" : "rational");
+    BODY* body = makeCone(true);
+    FACE* side = body->lump()->shell()->face();
+    API_BEGIN
+      sg_split_face_at_parameter(side, 0, 3.14159265358979323846);
+      if (nonRational) sg_convert_to_spline_quintic_nub(body, 0.0);
+      else convert_to_spline(body);
+    API_END
+    ASSERT_TRUE(result.ok());
+    ASSERT_EQ(side->geometry()->equation().type(), spline_type_number);
+    const bs3_surface b = static_cast<const spline&>(side->geometry()->equation()).sur();
+    EXPECT_NE(bs3_surface_poles_u(b) | bs3_surface_poles_v(b), 0);
+    for (COEDGE* c : listed<COEDGE>(api_get_coedges, body)) {
+      if (c->edge()->geometry() == nullptr) continue;  // the apex
+      ASSERT_NE(c->geometry(), nullptr);
+      EXPECT_LE(pcurveStray(c), VELresabs);
+    }
+    // The apex's edge has no curve to project, so its coedge keeps no parameter curve.
+    CheckOptions options;
+    options.requirePcurves = false;
+    const std::vector<Fault> faults = checkBody(body, options);
+    EXPECT_TRUE(faults.empty()) << describe(faults);
+    api_del_entity(body);
   }
 }
 

@@ -91,15 +91,8 @@ struct BodyDeleter {
 };
 using BodyPtr = std::unique_ptr<BODY, BodyDeleter>;
 
-// The checker counts an edge without curve at an apex once it shares a loop with others; such an
-// edge is used once by design, so that fault is let through on it.
 void expectSound(BODY* body) {
-  std::vector<Fault> faults;
-  for (const Fault& f : checkBody(body)) {
-    const bool apexEdge = f.kind == BodyFault::OpenSolid && is_EDGE(f.entity) &&
-                          static_cast<const EDGE*>(f.entity)->geometry() == nullptr;
-    if (!apexEdge) faults.push_back(f);
-  }
+  const std::vector<Fault> faults = checkBody(body);
   EXPECT_TRUE(faults.empty()) << describe(faults);
 }
 
@@ -529,6 +522,8 @@ TEST_F(FaceOps, SplitsGiveSoundTopology) {
       {"torus in v then u", makeTorus, {{0, kPi}, {1, 0.0}}, 1, {4}, 2, torusArea, true},
       {"torus in v then u off its vertex", makeTorus, {{0, kPi}, {1, 1.0}}, 1, {6}, 3, torusArea, true},
       {"inside-out torus in v then u", makeReversedTorus, {{0, kPi}, {1, 0.0}}, 1, {4}, 2, torusArea, true},
+      // Both seams meet at one vertex, so the last cut starts and ends there.
+      {"torus in u then v, then cut across v", makeTorus, {{1, kPi}, {0, 0.0}, {0, kPi}}, 2, {4}, 4, torusArea, true},
   };
   for (const SplitCase& c : cases) {
     SCOPED_TRACE(c.name);

@@ -69,19 +69,26 @@ struct SplitCase {
   BODY* (*make)();
   int faces;
   double volume, area;
+  bool roundLeft;  // a face keeps going round: the cone's side, whose cut would meet its apex edge
 };
 
+BODY* coneWithApexLoop() { return makeCone(true); }
+
 TEST_F(SplitPeriodic, FacesRoundAPeriodFallIntoPieces) {
+  const double slant = std::sqrt(5.0);
   const SplitCase cases[] = {
-      {"Cylinder", makeFullCylinder, 4, 2 * kPi, 6 * kPi},
-      {"SplineBand", makeSplineBand, 2, 0.0, 2 * kPi},
+      {"Cylinder", makeFullCylinder, 4, 2 * kPi, 6 * kPi, false},
+      {"SplineBand", makeSplineBand, 2, 0.0, 2 * kPi, false},
+      // Cut across u, the torus is a tube whose loops go round v: the cut across v joins them.
+      {"Torus", makeTorus, 4, 6 * kPi * kPi, 12 * kPi * kPi, false},
+      {"ConeWithApexLoop", coneWithApexLoop, 2, 2 * kPi / 3, kPi * slant + kPi, true},
   };
   for (const SplitCase& c : cases) {
     SCOPED_TRACE(c.name);
     BodyPtr body(c.make());
     ASSERT_TRUE(api_split_periodic_faces(body.get()).ok());
     EXPECT_EQ(facesOf(body.get()).size(), static_cast<std::size_t>(c.faces));
-    EXPECT_TRUE(noFaceGoesRound(body.get()));
+    EXPECT_EQ(noFaceGoesRound(body.get()), !c.roundLeft);
     const std::vector<Fault> faults = checkBody(body.get());
     EXPECT_TRUE(faults.empty()) << describe(faults);
     OcctBody shape(body.get());

@@ -84,17 +84,10 @@ int edgeCount(BODY* body) {
   return edges.count();
 }
 
-// The checker counts an edge without curve at an apex once it shares a loop with others (it is
-// used once by design); that fault is let through on such edges.
 void expectSound(BODY* body, bool requirePcurves = true) {
   CheckOptions options;
   options.requirePcurves = requirePcurves;
-  std::vector<Fault> faults;
-  for (const Fault& f : checkBody(body, options)) {
-    const bool apexEdge = f.kind == BodyFault::OpenSolid && is_EDGE(f.entity) &&
-                          static_cast<const EDGE*>(f.entity)->geometry() == nullptr;
-    if (!apexEdge) faults.push_back(f);
-  }
+  const std::vector<Fault> faults = checkBody(body, options);
   EXPECT_TRUE(faults.empty()) << describe(faults);
 }
 

@@ -47,29 +47,26 @@ void requireTopology(const ENTITY* e) {
 
 std::vector<FACE*> facesIn(ENTITY* e) { return listed<FACE>(e, api_get_faces); }
 
-// The directions in which the face goes round its surface's period (1 for u, 0 for v, as
+// A direction in which the face goes round its surface's period (1 for u, 0 for v, as
 // sg_split_face_at_parameter numbers them) with the parameter to split at.
 struct Cut {
   int direction;
   double at;
 };
 
-bool goesRound(FACE* face, Cut& cut) {
-  if (face->geometry() == nullptr) return false;
+// The cuts across the periods the face goes round, u first. Both are wanted: a whole torus cut
+// across u is a tube whose two loops go round v, which only a cut across v joins.
+std::vector<Cut> cutsRound(FACE* face) {
+  std::vector<Cut> cuts;
+  if (face->geometry() == nullptr) return cuts;
   const surface& sf = face->geometry()->equation();
   VELpar_box box;
-  if (!sg_get_face_par_box(face, box) || !box.finite()) return false;
+  if (!sg_get_face_par_box(face, box) || !box.finite()) return cuts;
   const double pu = sf.param_period_u();
   const double pv = sf.param_period_v();
-  if (pu > 0.0 && box.u_range().length() >= pu * (1.0 - 1e-9)) {
-    cut = {1, box.u_range().mid_pt()};
-    return true;
-  }
-  if (pv > 0.0 && box.v_range().length() >= pv * (1.0 - 1e-9)) {
-    cut = {0, box.v_range().mid_pt()};
-    return true;
-  }
-  return false;
+  if (pu > 0.0 && box.u_range().length() >= pu * (1.0 - 1e-9)) cuts.push_back({1, box.u_range().mid_pt()});
+  if (pv > 0.0 && box.v_range().length() >= pv * (1.0 - 1e-9)) cuts.push_back({0, box.v_range().mid_pt()});
+  return cuts;
 }
 
 std::unordered_set<EDGE*> edgesOf(FACE* face) {
@@ -173,15 +170,19 @@ outcome api_split_periodic_faces(ENTITY* entity, void*) {
     requireTopology(entity);
     std::vector<FACE*> todo = facesIn(entity);
     int periodic = 0, split = 0;
-    // Every split makes faces that span less; a face is tried a few times at most.
+    // Every split makes faces that span less; a face is tried a few times at most: per periodic
+    // direction once to give it a seam (or join its loops) and once to cut it in two.
     for (std::size_t i = 0; i < todo.size() && i < 100000; ++i) {
       FACE* face = todo[i];
       for (int round = 0; round < 4 && live_entity(face) != nullptr; ++round) {
-        Cut cut{};
-        if (!goesRound(face, cut)) break;
+        const std::vector<Cut> cuts = cutsRound(face);
+        if (cuts.empty()) break;
         if (round == 0) ++periodic;
         FACE* after = face->next();
-        if (!trySplit(face, cut).ok()) break;
+        // The first cut the line splitting takes; a refused one left the face as it was.
+        bool done = false;
+        for (std::size_t k = 0; k < cuts.size() && !done; ++k) done = trySplit(face, cuts[k]).ok();
+        if (!done) break;
         if (round == 0) ++split;
         // A face cut in two gained its piece right after it in the shell's chain.
         if (face->next() != after && face->next() != nullptr) todo.push_back(face->next());

@@ -80,8 +80,18 @@ void faceToSpline(FACE* face, bool nonRational, double tol) {
     const double margin = 0.05 * r.length() + 1e-9;
     return VELinterval(r.start_pt() - margin, r.end_pt() + margin);
   };
+  const VELinterval faceU = u;
   u = widen(u, sf.periodic_u(), sf.param_period_u(), sf.param_range_u());
   v = widen(v, sf.periodic_v(), sf.param_period_v(), sf.param_range_v());
+  // A cone face lies on one side of the apex; widened past it, the spline would run on into the
+  // other nappe with the apex inside it instead of a collapsed end row, and a parameter curve
+  // through the apex would find no pole there to take its meaningless parameter from.
+  if (sf.type() == cone_type_number) {
+    const double apex = static_cast<const cone&>(sf).apex_u();
+    const double near = 1e-9 * (1.0 + std::fabs(apex));
+    if (std::isfinite(apex) && apex <= faceU.start_pt() + near) u = VELinterval(std::max(u.start_pt(), apex), u.end_pt());
+    if (std::isfinite(apex) && apex >= faceU.end_pt() - near) u = VELinterval(u.start_pt(), std::min(u.end_pt(), apex));
+  }
   // A cone face bounded by one circle reaches from it to the apex.
   if (sf.type() == cone_type_number && u.length() <= 1e-9 * (1.0 + std::fabs(u.start_pt()))) {
     const double apex = coneApex(static_cast<const cone&>(sf), u.start_pt());

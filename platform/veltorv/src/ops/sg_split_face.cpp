@@ -351,10 +351,16 @@ void cutInTwo(FACE* face, const Frame& f, double t, const FaceLoopPath& path) {
     if (!matched) fail(veltorv::ApiError::NotImplemented);
   }
   VERTEX* b = vertexAt(second, f);
-  COEDGE* fromA = coedgeStartingAt(f, loop, a, found[0].uv);
-  COEDGE* fromB = coedgeStartingAt(f, loop, b, second.uv);
-  if (fromA == fromB) fail(veltorv::ApiError::NotImplemented);
-  const LineEdge cut = lineEdge(f, c, a, f.run(found[0].uv), b, f.run(second.uv), c, c);
+  // Both crossings are vertices now: the coedges leaving them and where the loop is there are read
+  // from one path, so that they agree. On a surface periodic in the running direction too (a
+  // torus cut along both seams) a and b can be one vertex, told apart only by the branch.
+  const std::vector<Crossing> at = crossings(f, veltorv::detail::follow_face_loop(loop, *f.sf), c);
+  if (at.size() != 2 || !at[0].atStart || !at[1].atStart) fail(veltorv::ApiError::NotImplemented);
+  COEDGE* fromA = at[0].coedge;
+  COEDGE* fromB = at[1].coedge;
+  const bool sameEnds = (fromA->start() == a && fromB->start() == b) || (fromA->start() == b && fromB->start() == a);
+  if (fromA == fromB || !sameEnds) fail(veltorv::ApiError::NotImplemented);
+  const LineEdge cut = lineEdge(f, c, fromA->start(), f.run(at[0].uv), fromB->start(), f.run(at[1].uv), c, c);
   COEDGE* toB = fromB->previous();
   COEDGE* toA = fromA->previous();
   // This face keeps a ... b and comes back along the line; the new one takes b ... a.
