@@ -30,6 +30,7 @@
 #include "veltorv/VERTEX.h"
 #include "veltorv/WIRE.h"
 #include "veltorv/api_block.h"
+#include "veltorv/api_split_periodic.h"
 #include "veltorv/api_tedge.h"
 #include "veltorv/api_topology.h"
 #include "veltorv/bs2_curve.h"
@@ -189,6 +190,8 @@ void convertFaceToSpline(FACE* face) {
 
 bool convertEntityToSplines(ENTITY*& entity) {
   if (entity == nullptr) return false;
+  if (optionOn(Tv_OptionDoc::SplitPeriodic)) api_split_periodic_faces(entity);
+  sg_split_edges_at_poles(entity);
   if (is_FACE(entity)) {
     convert_face(static_cast<FACE*>(entity));
     return true;
@@ -209,6 +212,12 @@ bool convertEntityToSplines(ENTITY*& entity) {
 }
 
 int convertToQuinticSplines(ENTITY* entity, bool repairEdges, double tolerance) {
+  api_split_periodic_faces(entity);
+  {
+    API_BEGIN
+      sg_split_edges_at_poles(entity);
+    API_END
+  }
   if (repairEdges) {
     ENTITY_LIST faces;
     api_get_faces(entity, faces);
@@ -293,7 +302,7 @@ Tv_BodyTag* Tv_BodyTag::bspline(bool splitPeriodic, bool allowRational) {
     conversion = result;
   }
   if ((conversion.ok() && body != nullptr) || converted) {
-    static_cast<void>(splitPeriodic);
+    if (splitPeriodic) splitPeriodics();
     fixHullDistanceOnPeriodicFaces(body);
     if (!optionOn(Tv_OptionDoc::UseSurfaceLimits)) {
       API_BEGIN

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -106,27 +107,42 @@ TEST_F(Tv_BodyTagSplineTest, EveryPathKeepsTheShapeOfEveryFixture) {
       if (path.option != nullptr) setOption(path.option, true);
       BODY* original = c.make();
       BODY* body = c.make();
-      std::vector<std::vector<VELposition>> grids;
-      for (FACE* f : xtorv::test::listedFaces(body)) grids.push_back(faceGrid(f));
+      std::vector<VELposition> grid;
+      for (FACE* f : xtorv::test::listedFaces(body)) {
+        const std::vector<VELposition> g = faceGrid(f);
+        grid.insert(grid.end(), g.begin(), g.end());
+      }
+      const std::size_t facesBefore = xtorv::test::listedFaces(body).size();
       EXPECT_EQ(tag<Tv_BodyTag>(body)->bspline(false, false), tag<Tv_BodyTag>(body));
+      // The non-rational road splits faces that go round a period first, so a face may come back
+      // as several; every point of the old surfaces must lie on one of the new ones.
       const std::vector<FACE*> faces = xtorv::test::listedFaces(body);
-      ASSERT_EQ(faces.size(), grids.size());
-      for (std::size_t k = 0; k < faces.size(); ++k) {
-        ASSERT_NE(faces[k]->geometry(), nullptr);
-        const surface& sf = faces[k]->geometry()->equation();
+      if (path.nonRational) {
+        ASSERT_GE(faces.size(), facesBefore);
+      } else {
+        ASSERT_EQ(faces.size(), facesBefore);
+      }
+      for (FACE* face : faces) {
+        ASSERT_NE(face->geometry(), nullptr);
+        const surface& sf = face->geometry()->equation();
         ASSERT_EQ(sf.type(), spline_type_number);
         if (path.nonRational) {
           const bs3_surface b = static_cast<const spline&>(sf).sur();
           EXPECT_FALSE(bs3_surface_rational_u(b) || bs3_surface_rational_v(b));
         }
-        double worst = 0.0;
-        for (const VELposition& p : grids[k]) {
-          VELposition foot;
-          ASSERT_TRUE(sf.point_perp(p, foot, nullptr, nullptr, nullptr));
-          worst = std::fmax(worst, (foot - p).len());
-        }
-        EXPECT_LE(worst, VELresfit);
       }
+      double worst = 0.0;
+      for (const VELposition& p : grid) {
+        double nearest = std::numeric_limits<double>::infinity();
+        for (FACE* face : faces) {
+          VELposition foot;
+          if (face->geometry()->equation().point_perp(p, foot, nullptr, nullptr, nullptr)) {
+            nearest = std::fmin(nearest, (foot - p).len());
+          }
+        }
+        worst = std::fmax(worst, nearest);
+      }
+      EXPECT_LE(worst, VELresfit);
       xtorv::test::CheckOptions options;
       options.requirePcurves = false;
       const std::vector<xtorv::test::Fault> faults = xtorv::test::checkBody(body, options);
