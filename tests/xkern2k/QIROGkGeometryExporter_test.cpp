@@ -430,7 +430,7 @@ TEST_F(QIROGkGeometryExporterTest, AnalyticSurfaceKindsAndTheirData) {
   });
 
   int type = 0;
-  double radius = 0.0, angle = 0.0, sine = 0.0;
+  double radius = 0.0, angle = 0.0, negatedSine = 0.0;
   double centre[3], reference[3], axis[3];
   ASSERT_EQ(exporter_.GetSurfaceType(surfaceId(cylinder), type), QIROResult::Ok);
   EXPECT_EQ(type, QIROSurfaceTypeCylinder);
@@ -440,17 +440,17 @@ TEST_F(QIROGkGeometryExporterTest, AnalyticSurfaceKindsAndTheirData) {
   EXPECT_EQ(radius, 2.0);
   EXPECT_EQ(pointOf(reference), QIROPoint3D(1, 0, 0));
   EXPECT_EQ(pointOf(axis), QIROPoint3D(0, 0, 1));
-  EXPECT_EQ(exporter_.GetConicalSurfaceData(surfaceId(cylinder), radius, angle, sine, centre,
-                                            reference, axis),
+  EXPECT_EQ(exporter_.GetConicalSurfaceData(surfaceId(cylinder), radius, angle, negatedSine,
+                                            centre, reference, axis),
             QIROResult::NotFound);
 
   ASSERT_EQ(exporter_.GetSurfaceType(surfaceId(cone), type), QIROResult::Ok);
   EXPECT_EQ(type, QIROSurfaceTypeCone);
-  ASSERT_EQ(exporter_.GetConicalSurfaceData(surfaceId(cone), radius, angle, sine, centre, reference,
-                                            axis),
+  ASSERT_EQ(exporter_.GetConicalSurfaceData(surfaceId(cone), radius, angle, negatedSine, centre,
+                                            reference, axis),
             QIROResult::Ok);
   EXPECT_NEAR(angle, std::asin(0.5), 1e-15);
-  EXPECT_EQ(sine, 0.5);
+  EXPECT_EQ(negatedSine, -0.5);
   EXPECT_EQ(pointOf(centre), QIROPoint3D(0, 0, 1));
 
   double origin[3], pole[3];

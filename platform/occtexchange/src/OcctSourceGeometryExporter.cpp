@@ -416,7 +416,7 @@ VELIResult OcctSourceGeometryExporter::GetCylindricalSurfaceData(const QIROIdent
 
 VELIResult OcctSourceGeometryExporter::GetConicalSurfaceData(const QIROIdentifier& surface,
                                                              double& radius, double& halfAngle,
-                                                             double& sineOfHalfAngle,
+                                                             double& negatedSine,
                                                              double centre[3],
                                                              double referenceDirection[3],
                                                              double axis[3]) {
@@ -427,7 +427,7 @@ VELIResult OcctSourceGeometryExporter::GetConicalSurfaceData(const QIROIdentifie
   const double angle = cone->Position().Direct() ? cone->SemiAngle() : -cone->SemiAngle();
   radius = cone->RefRadius();
   halfAngle = angle;
-  sineOfHalfAngle = std::sin(angle);
+  negatedSine = -std::sin(angle);
   put(cone->Position().Location(), centre);
   put(cone->Position().XDirection(), referenceDirection);
   put(dataAxis(cone->Position()), axis);

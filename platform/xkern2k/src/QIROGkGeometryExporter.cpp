@@ -586,7 +586,7 @@ VELIResult QIROGkGeometryExporter::GetCylindricalSurfaceData(const QIROIdentifie
 
 VELIResult QIROGkGeometryExporter::GetConicalSurfaceData(const QIROIdentifier& identifier,
                                                          double& radius, double& halfAngle,
-                                                         double& sineOfHalfAngle, double centre[3],
+                                                         double& negatedSine, double centre[3],
                                                          double referenceDirection[3],
                                                          double axis[3]) {
   const Gk_Surface3Handle surface = findSurface(identifier);
@@ -596,7 +596,7 @@ VELIResult QIROGkGeometryExporter::GetConicalSurfaceData(const QIROIdentifier& i
   const QIROEllipseDef3D& base = c.cone.getBase();
   radius = base.getMajorAxis().Length();
   halfAngle = std::atan2(c.cone.getSine(), c.cone.getCosine());
-  sineOfHalfAngle = c.cone.getSine();
+  negatedSine = -c.cone.getSine();
   put(base.getCentre(), centre);
   put(unit(base.getMajorAxis()), referenceDirection);
   // The definition moves along unit(minor x major) as it opens.

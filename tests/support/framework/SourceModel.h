@@ -286,7 +286,7 @@ struct SourceCylinder {
 struct SourceCone {
   double radius = 0.0;
   double halfAngle = 0.0;
-  double sineOfHalfAngle = 0.0;
+  double negatedSine = 0.0;  // -sin(halfAngle), as the geometry exporter answers it
   Vec3 centre{};
   Vec3 referenceDirection{};
   Vec3 axis{};

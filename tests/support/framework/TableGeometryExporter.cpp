@@ -385,7 +385,7 @@ VELIResult TableGeometryExporter::GetCylindricalSurfaceData(const QIROIdentifier
 
 VELIResult TableGeometryExporter::GetConicalSurfaceData(const QIROIdentifier& surface,
                                                         double& radius, double& halfAngle,
-                                                        double& sineOfHalfAngle, double centre[3],
+                                                        double& negatedSine, double centre[3],
                                                         double referenceDirection[3],
                                                         double axis[3]) {
   VELIResult refusal;
@@ -395,7 +395,7 @@ VELIResult TableGeometryExporter::GetConicalSurfaceData(const QIROIdentifier& su
   if (!record->cone) return QIROResult::Failure;
   radius = record->cone->radius;
   halfAngle = record->cone->halfAngle;
-  sineOfHalfAngle = record->cone->sineOfHalfAngle;
+  negatedSine = record->cone->negatedSine;
   put(record->cone->centre, centre);
   put(record->cone->referenceDirection, referenceDirection);
   put(record->cone->axis, axis);

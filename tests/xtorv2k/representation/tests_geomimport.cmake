@@ -8,5 +8,6 @@ list(APPEND XTORV2K_TEST_SOURCES
   representation/QIROTorvSurfaceImporterProcedural_test.cpp
   representation/QIROTorvCurveImporterIntersection_test.cpp
   representation/QIROTorvImportRepairs_test.cpp
+  representation/QIROTorvGeometryRoundTrip_test.cpp
 )
 list(APPEND XTORV2K_TEST_LINKS xtorv_support_framework xtorv_support_kernel)

@@ -84,6 +84,9 @@ public:
   // cylinder centre + r (cos a ref + sin a (axis x ref)) + b axis; cone centre +
   // (r + b sin h)(cos a ref + sin a (axis x ref)) + b cos h axis, h the half angle; torus
   // centre + (R + r cos b)(cos a ref + sin a (axis x ref)) + r sin b axis.
+  // The cone's third value is -sin h: the connector's dedicated surface route builds its cone
+  // with the negation of that value as its sine, the default route with the sine of h, and both
+  // then open towards +axis as the data does.
   virtual VELIResult GetSurfaceType(const QIROIdentifier& surface, int& type);
   virtual VELIResult GetSurfaceParameterization(const QIROIdentifier& surface, double& d1,
                                                 double& d2, double& d3, double& d4, double& d5,
@@ -100,7 +103,7 @@ public:
                                                double centre[3], double referenceDirection[3],
                                                double axis[3]);
   virtual VELIResult GetConicalSurfaceData(const QIROIdentifier& surface, double& radius,
-                                           double& halfAngle, double& sineOfHalfAngle,
+                                           double& halfAngle, double& negatedSine,
                                            double centre[3], double referenceDirection[3],
                                            double axis[3]);
   // Toroidal type 1 for a major radius that is not negative, 3 for a negative one.

@@ -71,7 +71,7 @@ public:
                                        double centre[3], double referenceDirection[3],
                                        double axis[3]) override;
   VELIResult GetConicalSurfaceData(const QIROIdentifier& surface, double& radius, double& halfAngle,
-                                   double& sineOfHalfAngle, double centre[3],
+                                   double& negatedSine, double centre[3],
                                    double referenceDirection[3], double axis[3]) override;
   VELIResult GetToroidalSurfaceData(const QIROIdentifier& surface, double& majorRadius,
                                     double& minorRadius, int& toroidalType, double centre[3],

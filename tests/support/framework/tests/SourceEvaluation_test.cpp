@@ -151,7 +151,7 @@ std::vector<SurfaceCase> surfaceCases() {
     SourceSurface s;
     s.type = 3;
     const double half = 0.3;
-    s.cone = SourceCone{1.0, half, std::sin(half), {0, 0, 0}, {0, 1, 0}, {1, 0, 0}};
+    s.cone = SourceCone{1.0, half, -std::sin(half), {0, 0, 0}, {0, 1, 0}, {1, 0, 0}};
     cases.push_back({"Cone", s,
                      [half](const Vec3& p) {
                        const double along = p[0] / std::cos(half);
