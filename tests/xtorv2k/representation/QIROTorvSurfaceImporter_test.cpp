@@ -97,23 +97,9 @@ std::vector<KindCase> kinds() {
   };
 }
 
-struct MapCase {
-  const char* name;
-  SourceSurfaceMap map;
-  bool faceForward;
-};
-
 TEST_F(SurfaceImporterTest, EveryKindMatchesTheSourceThroughItsMapAndSense) {
-  // The face's (u, v) read through the source's map: straight, crossed and reversed.
-  const MapCase maps[] = {
-      {"Identity", SourceSurfaceMap{{1, 1, 0, 1, 1, 0}, true}, true},
-      {"ScaledAndShifted", SourceSurfaceMap{{1, 0.5, 0.25, 1, 2.0, -0.5}, true}, true},
-      {"Crossed", SourceSurfaceMap{{0, 1, 0, 0, 1, 0}, true}, true},
-      {"FaceAgainstSurface", SourceSurfaceMap{{1, 1, 0, 1, 1, 0}, true}, false},
-      {"SurfaceTurnedRound", SourceSurfaceMap{{1, 1, 0, 1, 1, 0}, false}, true},
-  };
   for (const KindCase& k : kinds()) {
-    for (const MapCase& m : maps) {
+    for (const MapCase& m : faceMapCases()) {
       for (bool moving : {false, true}) {
         SCOPED_TRACE(std::string(k.name) + " " + m.name + (moving ? " moved" : ""));
         ImportSource source;

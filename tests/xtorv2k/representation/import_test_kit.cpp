@@ -18,6 +18,7 @@ using xtorv::test::SourceKind;
 using xtorv::test::SourceNurbs;
 using xtorv::test::SourceRef;
 using xtorv::test::SourceSurface;
+using xtorv::test::SourceSurfaceMap;
 
 ImportSource::ImportSource(SourceModel model)
     : exporter(new xtorv::test::TableBRepExporter(&document, std::move(model))) {}
@@ -84,6 +85,17 @@ SourceCurve nurbsCurve(int degree, const std::vector<Vec3>& points, const std::v
 }
 
 QIROMorph3D movingMorph() { return QIROMorph3D(QIROAffine3D(), QIROPoint3D(1.0, -2.0, 0.5), 2.0); }
+
+const std::vector<MapCase>& faceMapCases() {
+  static const std::vector<MapCase> cases = {
+      {"Identity", SourceSurfaceMap{{1, 1, 0, 1, 1, 0}, true}, true},
+      {"ScaledAndShifted", SourceSurfaceMap{{1, 0.5, 0.25, 1, 2.0, -0.5}, true}, true},
+      {"Crossed", SourceSurfaceMap{{0, 1, 0, 0, 1, 0}, true}, true},
+      {"FaceAgainstSurface", SourceSurfaceMap{{1, 1, 0, 1, 1, 0}, true}, false},
+      {"SurfaceTurnedRound", SourceSurfaceMap{{1, 1, 0, 1, 1, 0}, false}, true},
+  };
+  return cases;
+}
 
 namespace {
 

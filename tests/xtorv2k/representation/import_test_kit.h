@@ -55,6 +55,15 @@ xtorv::test::SourceCurve nurbsCurve(int degree, const std::vector<Vec3>& points,
 // The morph of a test that moves geometry: scale 2 and a shift.
 QIROMorph3D movingMorph();
 
+// Ways a face's (u, v) reach its surface data: straight, scaled and shifted, crossed, the face
+// against its surface, and the surface turned round.
+struct MapCase {
+  const char* name;
+  xtorv::test::SourceSurfaceMap map;
+  bool faceForward;
+};
+const std::vector<MapCase>& faceMapCases();
+
 // Checks that the kernel curve at s equals the source curve at its parameter `sourceParam(s)`,
 // moved by the morph, for each s: positions within tol, first derivatives (with respect to s)
 // within tol relative to their length.
