@@ -2,6 +2,8 @@
 # framework's attribute questions about kernel entities; the B-rep exporter presents the bodies
 # of a kernel document (its life cycle and options, topology, geometry, native queries and
 # iso-parametric segments in one file each).
+# The B-rep import keeps its own list.
+include(${CMAKE_CURRENT_LIST_DIR}/sources_brepimport.cmake)
 list(APPEND XTORV2K_SOURCES
   representation/QIROTorvAttributeExporter.cpp
   representation/QIROTorvBRepExporter.cpp

@@ -1,5 +1,7 @@
 # tplgy/: the topology tags through which the connector walks kernel bodies, the document tag's
 # topology caches, and the body-level operations of the body tag.
+# The B-rep import keeps its own list.
+include(${CMAKE_CURRENT_LIST_DIR}/sources_brepimport.cmake)
 list(APPEND XTORV2K_SOURCES
   tplgy/QIROTVBodyCache.cpp
   tplgy/QIROTVShellCache.cpp

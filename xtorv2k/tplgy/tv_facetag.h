@@ -11,6 +11,13 @@
 #include "xtorv2k/xtorv2k_export.h"
 
 class FACE;
+class Gk_BiLinMap;
+class Gk_SurfApproxInfoHandle;
+class QIROBRepExporter;
+class QIROIdentifier;
+class QIROMorph3D;
+class VELpar_box;
+class surface;
 class QIROBox3D;
 class Tv_CoedgeTag;
 class Tv_EdgeTag;
@@ -91,9 +98,28 @@ public:
   // Makes the face single-sided; whether the kernel did it (false for a null face).
   bool makeSingleSided();
 
+  // Gives a new face the surface of the source face: a transfer number (from a process-wide
+  // counter), the surface made by the surface importer (extended to the face's span when a
+  // non-periodic spline is too small for it, unless the kernel's face check rejects the
+  // extension), the face's sense and the blend mark. map receives the importer's (u, v) map
+  // (also when no surface was made); info is neither read nor written. True when the face ends
+  // with a surface, and with AcceptBadData also without one; false for an invalid identifier or a
+  // source without geometry exporter, before anything is done. The counter is not locked.
+  bool addSurface(const QIROIdentifier& face, QIROBRepExporter* source, const QIROMorph3D& morph,
+                  Gk_SurfApproxInfoHandle* info, Gk_BiLinMap* map);
+  // addSurface, then the parameter curves of the face's coedges, paired in loop order with the
+  // source face's coedges (unless the surface is analytic and AcceptPCurvesForAnalytics is off).
+  // False when the face got no surface.
+  bool attachSurface(const QIROIdentifier& face, QIROBRepExporter* source, const QIROMorph3D& morph);
+
 protected:
   Tv_FaceTag() {}
   Tv_FaceTag(const Tv_FaceTag&) {}
   ~Tv_FaceTag() {}
   FACE* getDef() const;
+
+private:
+  // A new extended copy of a non-periodic spline surface whose range does not hold box (box
+  // widened in place to hold the range as well); false, with nothing changed, otherwise.
+  bool ExtendSurface(surface*& surf, VELpar_box& box);
 };

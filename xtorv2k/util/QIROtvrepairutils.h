@@ -3,6 +3,8 @@
 // system the options name. Static members only; it is never made.
 #include "xtorv2k/xtorv2k_export.h"
 
+class ENTITY_LIST;
+class QIROTorvDocument;
 class Tv_BodyTag;
 class Tv_CocoonTag;
 
@@ -19,4 +21,13 @@ public:
   static void postProcessHeal(Tv_CocoonTag* cocoon);
   // The standard repair of the body, nothing else.
   static void postProcessHeal(Tv_BodyTag* body);
+
+  // Gathers the point bodies of the list that carry a "PSET" (or else "MDI") name into kernel
+  // groups of new free vertices, one group per name: the point bodies leave the list and are
+  // deleted, each vertex takes its old vertex's vector as "MDI_VECTOR", and the groups are
+  // appended to the list in the order of the name index's slots.
+  static void groupPSET(ENTITY_LIST& list);
+  // Hands the document's entities, with the input document's file name and product name, to
+  // the product-data callback when one is installed.
+  static void MakeQIROTorvProductDataCallback(QIROTorvDocument* document, bool fromAssembly);
 };

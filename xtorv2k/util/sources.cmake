@@ -17,6 +17,8 @@ list(APPEND XTORV2K_SOURCES
   util/tv_assemdeletemgr.cpp
   util/tv_libentry.cpp
 )
+# The B-rep import keeps its own list.
+include(${CMAKE_CURRENT_LIST_DIR}/sources_brepimport.cmake)
 # Value classes between framework and kernel values, and the connector's message module with the
 # mapping between kernel outcomes and framework results.
 list(APPEND XTORV2K_SOURCES

@@ -4,6 +4,8 @@
 # segments), with a kit of documents, exporters and a recording converter run.
 # The geometry import keeps its own list.
 include(${CMAKE_CURRENT_LIST_DIR}/tests_geomimport.cmake)
+# The B-rep import keeps its own list.
+include(${CMAKE_CURRENT_LIST_DIR}/tests_brepimport.cmake)
 list(APPEND XTORV2K_TEST_SOURCES
   representation/QIROTorvAttributeExporter_test.cpp
   representation/export_test_kit.cpp

@@ -67,3 +67,7 @@ list(APPEND XTORV2K_TEST_SOURCES
 )
 # Body repair keeps its own list.
 include(${CMAKE_CURRENT_LIST_DIR}/tests_repair.cmake)
+# The body control of the import's creators.
+list(APPEND XTORV2K_TEST_SOURCES
+  tplgy/tv_bodycntl_test.cpp
+)

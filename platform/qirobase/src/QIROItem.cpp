@@ -1,0 +1,3 @@
+#include "qirobase/QIROItem.h"
+
+QIROItem::~QIROItem() = default;

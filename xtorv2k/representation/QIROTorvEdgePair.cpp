@@ -1,0 +1,71 @@
+#include "representation/QIROTorvEdgePair.h"
+
+#include <utility>
+
+#include "qirobase/Gk_Def.h"
+#include "qirogeometry/Gk_Domain.h"
+#include "representation/QIROTorvBRepCreator.h"
+#include "veltorv/COEDGE.h"
+#include "veltorv/EDGE.h"
+#include "veltorv/VELinterval.h"
+#include "xkern2k/QIROBRepExporter.h"
+
+void QIROTorvEdgeCatalogue::CreatePair(Pair*& out, KeyHandle key) {
+  if (key.IsValid()) out = new QIROTorvEdgePair(std::move(key), this);
+}
+
+QIROTorvEdgePair::QIROTorvEdgePair(KeyHandle key, QIROTorvEntityCatalogue* catalogue)
+    : QIROTorvEntityPair(std::move(key), NewEntityItem<EDGE>(), catalogue) {}
+
+QIROTorvEdgePair::QIROTorvEdgePair(KeyHandle key, QIROItemHandle item,
+                                   QIROTorvEntityCatalogue* catalogue)
+    : QIROTorvEntityPair(std::move(key), std::move(item), catalogue) {}
+
+QIROTorvEdgePair::~QIROTorvEdgePair() = default;
+
+void QIROTorvEdgePair::Connect() {
+  QIROTorvBRepCreator* creator = GetCreator();
+  QIROBRepExporter* exporter = GetExporter();
+  auto* edge = static_cast<EDGE*>(Entity());
+  if (creator == nullptr || exporter == nullptr || edge == nullptr) return;
+  const QIROIdentifier& source = Source();
+
+  QIROIdentifier start;
+  QIROIdentifier end;
+  exporter->GetStartVertexFromEdge(source, start);
+  exporter->GetEndVertexFromEdge(source, end);
+  edge->set_start(creator->GetVertex(start));
+  edge->set_end(creator->GetVertex(end));
+
+  // A new edge has no curve yet: its range is set when the curve is attached.
+  double low = 0.0;
+  double high = 0.0;
+  exporter->GetEdgeDomain(source, low, high);
+  if (Gk_Domain(low, high, Gk_Def::FuzzKnot).isFinite() && edge->geometry() != nullptr) {
+    SetEdgeCurveRange(edge, low, high);
+  }
+
+  // The coedges made so far, in the source's order round the edge, become its partner ring,
+  // closed back to the edge's first coedge. The source is asked for each partner, but the ring
+  // is the edge's own list: a partner the source fails to name must not leave the ring open.
+  int n = 0;
+  exporter->GetNumberOfCoedgesFromEdge(source, n);
+  COEDGE* previous = nullptr;
+  QIROIdentifier previousId;
+  for (int i = 0; i < n; ++i) {
+    QIROIdentifier id;
+    exporter->GetCoedgeFromEdge(source, i, id);
+    COEDGE* coedge = creator->GetCoedge(id, false);
+    if (coedge == nullptr) continue;
+    if (edge->coedge() == nullptr) edge->set_coedge(coedge);
+    coedge->set_edge(edge);
+    QIROIdentifier partner;
+    exporter->GetPartnerFromCoedge(previousId, partner);
+    if (previous != nullptr && previous != coedge) previous->set_partner(coedge);
+    previous = coedge;
+    previousId = id;
+  }
+  QIROIdentifier partner;
+  exporter->GetPartnerFromCoedge(previousId, partner);
+  if (previous != nullptr && previous != edge->coedge()) previous->set_partner(edge->coedge());
+}
