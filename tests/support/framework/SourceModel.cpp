@@ -213,17 +213,44 @@ int SourceModel::find(SourceKind kind, const void* native) const {
   if (native == nullptr) return -1;
   // Native pointers are unique among records: a record of another kind that has it means none
   // of this kind does.
-  const auto known = found_.find(native);
+  const SourceRef known = lookup(native);
+  if (known.kind != SourceKind::None) return known.kind == kind ? known.index : -1;
+  return scan(kind, native);
+}
+
+SourceRef SourceModel::lookup(const void* native) const {
+  auto known = found_.find(native);
   if (known != found_.end()) {
     const SourceRecord* at = const_cast<SourceModel*>(this)->record(known->second);
-    if (at != nullptr && at->native == native) {
-      return known->second.kind == kind ? known->second.index : -1;
-    }
-    found_.erase(known);
+    if (at != nullptr && at->native == native) return known->second;
+    stale_ = true;
   }
-  const int index = scan(kind, native);
-  if (index >= 0) found_[native] = SourceRef{kind, index};
-  return index;
+  // Records added, or a pointer changed, since the index was made: make it again, once.
+  if (stale_ || indexed_ != recordCount()) {
+    reindex();
+    known = found_.find(native);
+    if (known != found_.end()) return known->second;
+  }
+  return SourceRef{};
+}
+
+void SourceModel::reindex() const {
+  found_.clear();
+  for (SourceKind kind : kAllKinds) {
+    for (int i = 0;; ++i) {
+      const SourceRecord* at = const_cast<SourceModel*>(this)->record(SourceRef{kind, i});
+      if (at == nullptr) break;
+      if (at->native != nullptr) found_.emplace(at->native, SourceRef{kind, i});
+    }
+  }
+  indexed_ = recordCount();
+  stale_ = false;
+}
+
+std::size_t SourceModel::recordCount() const {
+  return bodies.size() + lumps.size() + volumes.size() + shells.size() + faces.size() + loops.size() +
+         coedges.size() + edges.size() + vertices.size() + wires.size() + surfaces.size() + curves.size() +
+         pcurves.size() + points.size();
 }
 
 int SourceModel::scan(SourceKind kind, const void* native) const {
@@ -264,18 +291,12 @@ int SourceModel::scan(SourceKind kind, const void* native) const {
 
 SourceRef SourceModel::find(const void* native) const {
   if (native == nullptr) return SourceRef{};
-  const auto known = found_.find(native);
-  if (known != found_.end()) {
-    const SourceRecord* at = const_cast<SourceModel*>(this)->record(known->second);
-    if (at != nullptr && at->native == native) return known->second;
-    found_.erase(known);
-  }
+  const SourceRef known = lookup(native);
+  if (known.kind != SourceKind::None) return known;
+  // A pointer set on a record after the index was made is found by the scan.
   for (SourceKind kind : kAllKinds) {
     const int index = scan(kind, native);
-    if (index >= 0) {
-      found_[native] = SourceRef{kind, index};
-      return SourceRef{kind, index};
-    }
+    if (index >= 0) return SourceRef{kind, index};
   }
   return SourceRef{};
 }

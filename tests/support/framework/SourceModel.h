@@ -436,11 +436,19 @@ private:
   int append(Table& table, typename Table::value_type record);
   // The first record of that kind with that native pointer, searched in order.
   int scan(SourceKind kind, const void* native) const;
+  // The record found_ holds for the pointer, with found_ made again first when records were
+  // added or a pointer changed since it was made; none when it holds none.
+  SourceRef lookup(const void* native) const;
+  void reindex() const;
+  std::size_t recordCount() const;
 
   std::shared_ptr<std::deque<char>> natives_;
-  // Where each native pointer was last found: searches of large models stay quick. An entry is
-  // used only while its record still has that pointer (tests may change a record's pointer).
+  // Every record by its native pointer, made at the first search after records were added, so
+  // that searches of large models stay quick. An entry is used only while its record still has
+  // that pointer (tests may change a record's pointer).
   mutable std::unordered_map<const void*, SourceRef> found_;
+  mutable std::size_t indexed_ = 0;
+  mutable bool stale_ = false;
 };
 
 }  // namespace xtorv::test
