@@ -126,10 +126,12 @@ private:
     for (const COEDGE* c = first->previous(); c != nullptr && seen.insert(c).second; c = c->previous()) {
       chain.push_back(c);
     }
+    wireRules_ = true;
     for (const COEDGE* c : chain) {
       if (c->wire() != w) report(BodyFault::BackPointer, c, "coedge's wire");
       coedge(c);
     }
+    wireRules_ = false;
   }
 
   // The ring of a loop, with its closure and links checked.
@@ -152,8 +154,10 @@ private:
 
   void coedge(const COEDGE* c) {
     if (!coedges_.insert(c).second) return;
-    if (c->next() != nullptr && c->next()->previous() != c) report(BodyFault::LinkMismatch, c, "next's previous");
-    if (c->previous() != nullptr && c->previous()->next() != c) report(BodyFault::LinkMismatch, c, "previous' next");
+    if (!wireRules_) {
+      if (c->next() != nullptr && c->next()->previous() != c) report(BodyFault::LinkMismatch, c, "next's previous");
+      if (c->previous() != nullptr && c->previous()->next() != c) report(BodyFault::LinkMismatch, c, "previous' next");
+    }
     if (c->geometry() != nullptr) ++references_[c->geometry()];
     if (is_TCOEDGE(c) && static_cast<const TCOEDGE*>(c)->get_3D_curve() != nullptr) {
       ++references_[static_cast<const TCOEDGE*>(c)->get_3D_curve()];
@@ -163,7 +167,20 @@ private:
       report(BodyFault::CoedgeWithoutEdge, c, "");
       return;
     }
-    if (c->next() != nullptr && c->next()->edge() != nullptr && c->end() != c->next()->start()) {
+    if (wireRules_) {
+      // Wire coedges link round their vertices: the next one meets this one's end, the previous
+      // one its start. An open end links to the coedge itself, and at a vertex of three or more
+      // edges the links ring round the vertex, so next and previous need not mirror each other.
+      const auto meets = [](const COEDGE* other, const VERTEX* v) {
+        return other->edge() == nullptr || other->start() == v || other->end() == v;
+      };
+      if (c->next() != nullptr && !meets(c->next(), c->end())) {
+        report(BodyFault::CoedgeEndsApart, c, "next does not meet its end");
+      }
+      if (c->previous() != nullptr && !meets(c->previous(), c->start())) {
+        report(BodyFault::CoedgeEndsApart, c, "previous does not meet its start");
+      }
+    } else if (c->next() != nullptr && c->next()->edge() != nullptr && c->end() != c->next()->start()) {
       report(BodyFault::CoedgeEndsApart, c, "end is not next's start");
     }
     edge(e);
@@ -308,6 +325,8 @@ private:
   std::vector<Fault>& faults_;
   std::set<const ENTITY*> chained_;
   std::set<const COEDGE*> coedges_;
+  // Set while the coedges of a wire are checked: wires link their coedges round vertices.
+  bool wireRules_ = false;
   std::set<const EDGE*> edges_;
   std::set<const VERTEX*> vertices_;
   std::map<const VERTEX*, std::set<const EDGE*>> edgesAt_;

@@ -29,6 +29,7 @@
 #include "veltorv/TVERTEX.h"
 #include "veltorv/VELtolerance.h"
 #include "veltorv/VERTEX.h"
+#include "veltorv/WIRE.h"
 #include "veltorv/ENTITY_LIST.h"
 #include "veltorv/api_entity.h"
 #include "veltorv/api_tedge.h"
@@ -106,6 +107,28 @@ TEST(BodyChecker, EachCorruptedFieldIsReportedForWhatItBroke) {
     api_del_entity(body);
     EXPECT_EQ(live_entity_count(), 0);
   }
+}
+
+// Wires link their coedges round vertices: an open end may link to the coedge itself, and a
+// link to a coedge that does not meet the vertex is a fault.
+TEST(BodyChecker, WireCoedgesMustMeetAtTheVertexTheyLinkRound) {
+  BODY* body = makeTriangleWire();
+  WIRE* wire = body->wire() != nullptr ? body->wire() : body->lump()->shell()->wire();
+  COEDGE* first = wire->coedge();
+  ASSERT_TRUE(checkBody(body).empty()) << describe(checkBody(body));
+  COEDGE* second = first->next();
+  COEDGE* third = second->next();
+  // Open at the first coedge's start: it is its own previous, and the third one its own next.
+  first->set_previous(first);
+  third->set_next(third);
+  EXPECT_TRUE(checkBody(body).empty()) << describe(checkBody(body));
+  // The third coedge does not meet the first one's end.
+  first->set_next(third);
+  EXPECT_TRUE(hasFault(checkBody(body), BodyFault::CoedgeEndsApart)) << describe(checkBody(body));
+  first->set_next(second);
+  third->set_next(first);
+  api_del_entity(body);
+  EXPECT_EQ(live_entity_count(), 0);
 }
 
 // The vertex of the block at the origin.
