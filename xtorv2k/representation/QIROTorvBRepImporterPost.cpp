@@ -157,10 +157,11 @@ void QIROTorvBRepImporter::FillSummary() {
       } else {
         ++sheets;
       }
+    } else if (tag->isVertexBody()) {
+      // Every vertex body is a wire body too: asked second, no acorn or free point would count.
+      ++(QIROTorvBRepAttribTransfer::IsFreePoint(body) ? freePoints : acorns);
     } else if (tag->isWireBody()) {
       ++(QIROTorvBRepAttribTransfer::IsFreeCurve(body) ? freeCurves : wires);
-    } else if (tag->isVertexBody()) {
-      ++(QIROTorvBRepAttribTransfer::IsFreePoint(body) ? freePoints : acorns);
     }
   }
   QIRODefaultImporterSummary* summary = nullptr;

@@ -2,8 +2,7 @@
 // The maps of the document tag's topology caches: from a body or shell tag to the record of its
 // cached topology. A map owns the records it holds: emptying it, replacing a record and
 // destroying the map delete them, while removing an entry hands the record back to the caller.
-// Not safe for concurrent use: the maps are filled, emptied and pruned on the thread that drives
-// a translation only.
+// Not safe for concurrent use: each thread has its own maps (Tv_DocumentTag).
 #include "qirobase/QIROHashMap.h"
 #include "tplgy/QIROTVBodyCache.h"
 #include "tplgy/QIROTVShellCache.h"

@@ -17,8 +17,8 @@ using xtorv2k::detail::asEntity;
 using xtorv2k::detail::asTag;
 using xtorv2k::detail::walkChain;
 
-QIROTVCacheMap Tv_DocumentTag::bodyCacheMap;
-QIROTVShellCacheMap Tv_DocumentTag::shellCacheMap;
+thread_local QIROTVCacheMap Tv_DocumentTag::bodyCacheMap;
+thread_local QIROTVShellCacheMap Tv_DocumentTag::shellCacheMap;
 
 namespace {
 

@@ -133,9 +133,13 @@ public:
   static VELIResult SetRequiredOptionsOfKernel(const QIROOptions& options);
 
   // Body to its faces, non-wire edges, wire edges, dot vertices and lumps; shell to its faces.
-  // Built empty at load (17 slots each); every record is deleted at unload.
-  static QIROTVCacheMap bodyCacheMap;
-  static QIROTVShellCacheMap shellCacheMap;
+  // Built empty (17 slots each) on each thread that uses them; every record is deleted when the
+  // thread ends. Each thread has its own: the thread that drives a translation fills, reads and
+  // empties them, and the kernel pool's workers that post-process imported documents meanwhile
+  // see maps of their own, empty as the calling thread's are after the importer's document tag
+  // emptied them, so that no worker reads a record the translating thread deletes.
+  static thread_local QIROTVCacheMap bodyCacheMap;
+  static thread_local QIROTVShellCacheMap shellCacheMap;
 
   // Caches the body and each shell of its cached lumps that has no record yet. A body that has a
   // record already is left as it is, and so are its shells. Nothing for null or an entity that is

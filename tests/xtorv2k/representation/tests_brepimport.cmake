@@ -1,5 +1,5 @@
 # Tests of the B-rep import: the registry, catalogues and pairs, the body control, the alias
-# importer, the options, the creators, the driver and the post-processing, with a kit that runs
+# importer, the options, the creators, the driver, wires and points, with a kit that runs
 # table-driven sources through the framework's converter.
 list(APPEND XTORV2K_TEST_SOURCES
   representation/brep_import_kit.cpp
@@ -13,5 +13,6 @@ list(APPEND XTORV2K_TEST_SOURCES
   representation/QIROTorvBRepImporterOptions_test.cpp
   representation/QIROTorvEntityPair_test.cpp
   representation/QIROTorvBRepImport_test.cpp
+  representation/QIROTorvWireImport_test.cpp
 )
 list(APPEND XTORV2K_TEST_LINKS xtorv_support_kernel xtorv_support_framework xtorv_support_events)

@@ -18,9 +18,11 @@
 #include "veltorv/COEDGE.h"
 #include "veltorv/ENTITY_LIST.h"
 #include "veltorv/FACE.h"
+#include "veltorv/PCURVE.h"
 #include "veltorv/SURFACE.h"
 #include "veltorv/VELpar_box.h"
 #include "veltorv/api_topology.h"
+#include "veltorv/pcurve.h"
 #include "veltorv/surface.h"
 #include "xkern2k/QIROSurfaceType.h"
 #include "xtorv2k/representation/brep_import_kit.h"
@@ -192,6 +194,39 @@ TEST_F(FaceSurface, ParameterCurvesComeOnlyWhereTheSourceOffersThem) {
       if (reinterpret_cast<COEDGE*>(coedge)->geometry() != nullptr) ++withPcurve;
     }
     EXPECT_EQ(withPcurve, c.expected);
+  }
+}
+
+}  // namespace
+}  // namespace xtorv2k::test
+
+namespace xtorv2k::test {
+namespace {
+
+TEST_F(FaceSurface, ParameterCurvesRunWithTheirCoedgesWhetherOrNotPrecise) {
+  // Where each coedge's parameter curve starts and ends; a curve taken reversed swaps them.
+  std::vector<std::vector<double>> ends[2];
+  for (const bool precise : {true, false}) {
+    SCOPED_TRACE(precise ? "precise" : "not precise");
+    BODY* fixture = own(xtorv::test::makeSplineBand());
+    SourceModel model = recordedModelOf({fixture});
+    for (xtorv::test::SourceCoedge& coedge : model.coedges) coedge.pcurvePrecise = precise;
+    CreatorRig rig = makeCreatorRig(model);
+    FACE* face = own(rig.creator->GetFace(rig.id(SourceKind::Face, 0)));
+    ASSERT_TRUE(tagOf(face)->attachSurface(rig.id(SourceKind::Face, 0), rig.source.Get(), rig.context->GetMorph()));
+    for (Tv_CoedgeTag* tag : tagOf(face)->getCoedges()) {
+      const COEDGE* coedge = reinterpret_cast<COEDGE*>(tag);
+      if (coedge->geometry() == nullptr) continue;
+      const pcurve& curve = coedge->geometry()->equation();
+      const VELpar_pos start = curve.eval_position(coedge->param_range().start_pt());
+      const VELpar_pos end = curve.eval_position(coedge->param_range().end_pt());
+      ends[precise ? 0 : 1].push_back({start.u, start.v, end.u, end.v});
+    }
+  }
+  EXPECT_EQ(ends[0].size(), 4u);
+  ASSERT_EQ(ends[1].size(), ends[0].size());
+  for (std::size_t i = 0; i < ends[0].size(); ++i) {
+    for (std::size_t k = 0; k < 4; ++k) EXPECT_NEAR(ends[1][i][k], ends[0][i][k], 1e-9) << i << " " << k;
   }
 }
 
