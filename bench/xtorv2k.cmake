@@ -19,3 +19,8 @@ if(TARGET xtorv_support_framework)
   xtorv_bench(xtorv2k_brepimport_bench SOURCES xtorv2k_brepimport_bench.cpp xtorv2k_grid_sheet.cpp
     LINKS xtorv::xtorv2k xtorv_support_framework)
 endif()
+# A series of 64 translations post-processed on the calling thread and on the kernel's pool.
+if(TARGET xtorv_support_framework)
+  xtorv_bench(xtorv2k_postprocess_bench SOURCES xtorv2k_postprocess_bench.cpp
+    LINKS xtorv::xtorv2k xtorv_support_framework xtorv_support_kernel)
+endif()
