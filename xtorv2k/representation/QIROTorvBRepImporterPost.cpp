@@ -84,6 +84,7 @@ VELIResult QIROTorvBRepImporter::PostProcess() {
   item->stream = get_default_stream(true);
   item->documentTag = documentTag_;
   item->importer = this;
+  documentTag_->SetAssemblyContext(context->GetAssemblyContext());
   work.Submit(item);
   ENTITY_LIST layers;
   addLayerGroups(layerIndex_, layers);

@@ -110,6 +110,14 @@ public:
   // The post-processing of an import (the repair recipe, the bodies the assemblies refer to,
   // single-vertex bodies made free vertices at the end of the solids); always 0.
   VELIResult PostProcess();
+  // Whether the translation runs for an assembly, as PostProcess takes it from now on instead of
+  // asking the base document's translation context: set by the translating thread before the
+  // post-processing is handed to the kernel's pool, whose worker must not read the context that
+  // the translating thread changes (and whose converter may be gone) meanwhile.
+  void SetAssemblyContext(bool inAssembly) {
+    assemblyContextSet_ = true;
+    assemblyContext_ = inAssembly;
+  }
   // Checks every solid with the kernel and fires the summary of how many came through sound;
   // always 0.
   VELIResult Validate();
@@ -172,6 +180,8 @@ private:
   QIRODynamicArray<VELCOLLECTION*> collections_;
   QIROTorvDocument* baseDoc_ = nullptr;
   bool preprocessDone_ = false;
+  bool assemblyContextSet_ = false;
+  bool assemblyContext_ = false;
   double savedUnits_ = 0.0;
   int savedNewPcurve_ = 0;
   int savedNewPcurveFit_ = 0;

@@ -105,8 +105,10 @@ VELIResult Tv_DocumentTag::PostProcess() {
   stage.Fire();
   bool solidsHealed = false;
   if (QIROOptionUtils::GetBoolValue(Tv_OptionDoc::HealBody)) {
-    const QIROConverter* context = baseDoc_ != nullptr ? baseDoc_->GetTranslationContext() : nullptr;
-    const bool assemblyContext = context != nullptr && context->GetAssemblyContext();
+    const QIROConverter* context =
+        assemblyContextSet_ || baseDoc_ == nullptr ? nullptr : baseDoc_->GetTranslationContext();
+    const bool assemblyContext =
+        assemblyContextSet_ ? assemblyContext_ : context != nullptr && context->GetAssemblyContext();
     if (!assemblyContext || !QIROOptionUtils::GetBoolValue(Tv_OptionDoc::HealAssemBodiesAfterCompleteTranslation)) {
       cocoon.postProcessHeal();
       solidsHealed = true;
