@@ -10,6 +10,13 @@ if(XTORV_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
 endif()
+if(XTORV_SANITIZE_THREAD)
+  if(XTORV_SANITIZE)
+    message(FATAL_ERROR "XTORV_SANITIZE_THREAD and XTORV_SANITIZE cannot be combined")
+  endif()
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+endif()
 
 # xtorv_library(<name> <export-base> SOURCES ... LINKS ...)
 # A shared library with hidden symbols, an export header <name>/<name>_export.h and its own include/.

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything twice (warnings as errors; once plain, once with the address and
 # undefined-behaviour sanitizers), runs every test in both builds, and fuzzes the saved-model
-# reader on the sanitized build.
+# reader on the sanitized build; then builds the pool tests with the thread sanitizer and runs them.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/setup.sh"
@@ -10,7 +10,7 @@ for variant in release asan; do
   build="$root/build/$variant"
   # Every option the run depends on is given, so that a build folder configured otherwise before
   # (scripts/run-sample.sh makes build/release without tests) is set right again.
-  flags=(-DXTORV_WERROR=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo -DXTORV_BUILD_TESTS=ON)
+  flags=(-DXTORV_WERROR=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo -DXTORV_BUILD_TESTS=ON -DXTORV_SANITIZE_THREAD=OFF)
   if [ "$variant" = asan ]; then
     flags+=(-DXTORV_SANITIZE=ON -DXTORV_BUILD_BENCH=OFF)
   else
@@ -30,3 +30,14 @@ for variant in release asan; do
     ASAN_OPTIONS=detect_leaks=1 "$build/bin/xtorv2k_restore_fuzz" --seconds 100 --hang 20 --out "$build"
   fi
 done
+# The post-processing of imports on the kernel's pool under the thread sanitizer: only the pool
+# test program and the libraries it needs, without debug information to keep the build short.
+echo "== tsan build (pool tests)"
+build="$root/build/tsan"
+mkdir -p "$build"
+cmake -S "$root" -B "$build" -DXTORV_WERROR=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" -DXTORV_BUILD_TESTS=ON -DXTORV_BUILD_BENCH=OFF \
+  -DXTORV_SANITIZE=OFF -DXTORV_SANITIZE_THREAD=ON > "$build/configure.log" 2>&1 || { cat "$build/configure.log"; exit 1; }
+cmake --build "$build" -j "$jobs" --target xtorv2k_pool_tests
+echo "== tsan tests (pool)"
+TSAN_OPTIONS="halt_on_error=1" "$build/bin/xtorv2k_pool_tests"
