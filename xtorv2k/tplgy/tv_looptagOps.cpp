@@ -1,21 +1,17 @@
 // The loop tag's operations: outer and degenerate loops, and reversing a loop in place.
 #include "tplgy/tv_looptag.h"
 
-#include <unordered_set>
-
 #include "tplgy/tv_tagwalk.h"
 #include "veltorv/COEDGE.h"
 #include "veltorv/CONE.h"
-#include "veltorv/CURVE.h"
 #include "veltorv/EDGE.h"
 #include "veltorv/FACE.h"
 #include "veltorv/LOOP.h"
-#include "veltorv/PCURVE.h"
 #include "veltorv/SURFACE.h"
-#include "veltorv/TCOEDGE.h"
 #include "veltorv/VELtolerance.h"
 #include "veltorv/VERTEX.h"
 #include "veltorv/api_loop.h"
+#include "veltorv/loop_ops.h"
 #include "veltorv/cone.h"
 
 using xtorv2k::detail::asTag;
@@ -44,29 +40,6 @@ bool degenerate(const LOOP* loop) {
   }
   const EDGE* edge = coedge->edge();
   return edge != nullptr && edge->geometry() == nullptr;
-}
-
-// Reverses the coedge's parameter curve; a shared one is replaced by a reversed copy first.
-void reversePcurve(COEDGE* coedge) {
-  PCURVE* pc = coedge->geometry();
-  if (pc == nullptr) return;
-  if (pc->use_count() > 1) {
-    PCURVE* own = new PCURVE(pc->equation());
-    coedge->set_geometry(own);
-    pc = own;
-  }
-  pc->negate();
-}
-
-// Reverses a tolerant coedge's own 3D curve; a shared one is replaced by a reversed copy.
-void reverseOwnCurve(TCOEDGE* coedge) {
-  CURVE* own = coedge->get_3D_curve();
-  if (own == nullptr) return;
-  if (own->use_count() > 1) {
-    coedge->set_3D_curve(own->trans_curve(VELtransf(), true));
-  } else {
-    own->equation_for_update().negate();
-  }
 }
 
 }  // namespace
@@ -99,26 +72,5 @@ Tv_VertexTag* Tv_LoopTag::getVertex() const {
 
 void Tv_LoopTag::reverse() {
   if (xtorv2k::detail::isNullTag(this)) return;
-  COEDGE* first = getDef()->start();
-  // The walk keeps its own record of the coedges done, so that a broken ring cannot make it run
-  // for ever or reverse a coedge twice.
-  std::unordered_set<const COEDGE*> done;
-  for (COEDGE* c = first; c != nullptr && done.insert(c).second;) {
-    COEDGE* oldNext = c->next();
-    COEDGE* oldPrevious = c->previous();
-    // Read before the sense flips: without a stored range a tolerant coedge's range follows the
-    // sense, and the range to keep is the one its parameter curve covers now.
-    TCOEDGE* tolerant = is_TCOEDGE(c) ? static_cast<TCOEDGE*>(c) : nullptr;
-    const VELinterval oldRange = tolerant != nullptr ? tolerant->param_range() : VELinterval();
-    c->set_next(oldPrevious, 0, true);
-    c->set_previous(oldNext, 0, true);
-    reversePcurve(c);
-    c->set_sense(reversed_sense(c->sense()), true);
-    if (tolerant != nullptr) {
-      tolerant->set_param_range(-oldRange);
-      reverseOwnCurve(tolerant);
-    }
-    if (oldNext == first) break;
-    c = oldNext;
-  }
+  reverse_loop(getDef());
 }

@@ -78,3 +78,5 @@ list(APPEND XTORV2K_SOURCES
 include(${CMAKE_CURRENT_LIST_DIR}/sources_repair.cmake)
 # The healing passes keep their own list.
 include(${CMAKE_CURRENT_LIST_DIR}/sources_healing.cmake)
+# Loop repair keeps its own list.
+include(${CMAKE_CURRENT_LIST_DIR}/sources_looprepair.cmake)

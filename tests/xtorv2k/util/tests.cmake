@@ -52,3 +52,5 @@ list(APPEND XTORV2K_TEST_LINKS xtorv::occtexchange xtorv_support_files xtorv_occ
 include(${CMAKE_CURRENT_LIST_DIR}/tests_repair.cmake)
 # The healing passes keep their own list.
 include(${CMAKE_CURRENT_LIST_DIR}/tests_healing.cmake)
+# Loop repair keeps its own list.
+include(${CMAKE_CURRENT_LIST_DIR}/tests_looprepair.cmake)

@@ -1,0 +1,8 @@
+# Loop repair: recorded loop kinds, loop reversal and the periphery first, the direction into a
+# face, loop boxes, curve intersections and relations of edges, and parameter curves fitted to
+# curves on surfaces.
+list(APPEND VELTORV_SOURCES
+  src/ops/loop_ops.cpp
+  src/ops/curve_intersect.cpp
+  src/ops/fit_pcurve.cpp
+)
