@@ -53,7 +53,16 @@ bool Tv_LoopRepairAgent::repair(Tv_FaceRepairInput& input) {
   for (Tv_FaceTag* candidate : candidates) {
     for (Tv_FaceTag* f : repairFace(candidate, input)) {
       const Tv_FaceRegionHandle region = input.regionOf(f);
-      if (!region.IsValid() || region->hasProblem()) continue;
+      if (!region.IsValid()) continue;
+      if (region->hasProblem()) {
+        // A face this repair made that still has a problem waits for the agents after this one,
+        // which look only at the to-repair list; left in no list it would stay broken.
+        const bool listed = xtorv2k::detail::holds(input.getToRepair(), f) ||
+                            xtorv2k::detail::holds(input.getRepaired(), f) ||
+                            xtorv2k::detail::holds(input.getUnclassified(), f);
+        if (!listed) input.getToRepair().append(f);
+        continue;
+      }
       xtorv2k::detail::removeFirst(input.getToRepair(), f);
       input.getRepaired().append(f);
     }

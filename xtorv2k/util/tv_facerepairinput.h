@@ -54,8 +54,9 @@ public:
   // Repairs the face; the faces that result, the face itself first (empty in the base).
   virtual QIRODynamicArray<Tv_FaceTag*> repairFace(Tv_FaceTag* face, Tv_FaceRepairInput& input);
   // One step of the chain: repairs the faces of the to-repair list this agent is made for, moves
-  // every resulting face whose region has no problem left to the repaired list, and hands the
-  // input on while faces are left to repair. The result of the last agent that ran.
+  // every resulting face whose region has no problem left to the repaired list (a face the repair
+  // made that still has one joins the to-repair list), and hands the input on while faces are
+  // left to repair. The result of the last agent that ran.
   virtual bool repair(Tv_FaceRepairInput& input);
 
   Tv_LoopRepairAgent* getNext() const { return next_; }
