@@ -14,3 +14,7 @@ list(APPEND XTORV2K_SOURCES
   util/tv_repairloops.cpp
   util/QIROTorvLoopRepair.cpp
 )
+# The face-loop pass of the STEP healer.
+list(APPEND XTORV2K_SOURCES
+  util/QIROStepTorvHealerLoops.cpp
+)

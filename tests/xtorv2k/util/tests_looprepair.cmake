@@ -4,4 +4,5 @@ list(APPEND XTORV2K_TEST_SOURCES
   util/loop_repair_test_kit.cpp
   util/tv_loopclassification_test.cpp
   util/tv_repairloops_test.cpp
+  util/QIROStepTorvHealerLoops_test.cpp
 )
