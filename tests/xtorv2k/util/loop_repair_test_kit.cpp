@@ -125,6 +125,25 @@ KindLayout layoutFor(SurfaceKind kind) {
   return {};
 }
 
+std::vector<std::vector<EdgeUse>> layoutLoops(const surface& sf, const KindLayout& k, Layout layout) {
+  auto rect = [&](const double* r, bool hole) { return roleRect(sf, r[0], r[1], r[2], r[3], hole); };
+  switch (layout) {
+    case Layout::Good:
+      return {rect(k.outer, false), rect(k.middle, true)};
+    case Layout::PeripheryReversed:
+      return {rect(k.outer, true), rect(k.middle, true)};
+    case Layout::HoleReversed:
+      return {rect(k.outer, false), rect(k.middle, false)};
+    case Layout::TwoPeripheries:
+      return {rect(k.outer, false), rect(k.apart, false)};
+    case Layout::HoleOutside:
+      return {rect(k.outer, false), rect(k.apart, true)};
+    case Layout::NestedHoles:
+      return {rect(k.outer, false), rect(k.middle, true), rect(k.inner, true)};
+  }
+  return {};
+}
+
 BODY* sheetWithLoops(SURFACE* surface, const std::vector<std::vector<EdgeUse>>& loops, REVBIT sense) {
   return TopologyBuilder::body({TopologyBuilder::face(surface, sense, loops)}, true);
 }

@@ -46,6 +46,12 @@ struct KindLayout {
 };
 KindLayout layoutFor(SurfaceKind kind);
 
+// Loop layouts of one face, drawn with those rectangles: an outer periphery with a hole (Good),
+// the same with the periphery or the hole running the wrong way, two peripheries apart, a hole
+// apart from its periphery, and a hole inside the hole.
+enum class Layout { Good, PeripheryReversed, HoleReversed, TwoPeripheries, HoleOutside, NestedHoles };
+std::vector<std::vector<EdgeUse>> layoutLoops(const surface& sf, const KindLayout& k, Layout layout);
+
 // A sheet body of one face on the surface with the loops in order.
 BODY* sheetWithLoops(SURFACE* surface, const std::vector<std::vector<EdgeUse>>& loops, REVBIT sense = FORWARD);
 

@@ -276,7 +276,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, PlanarLoopClassification, ::testing::ValuesIn(kP
                          [](const auto& param) { return std::string(param.param.name); });
 
 // The same loop layouts on every kind of surface, in its own parameters.
-enum class Layout { Good, PeripheryReversed, HoleReversed, TwoPeripheries, HoleOutside, NestedHoles };
 
 struct KindCase {
   Layout layout;
@@ -293,25 +292,6 @@ const KindCase kKindCases[] = {
     {Layout::HoleOutside, "HoleOutsideItsPeriphery", true, "0 0!"},
     {Layout::NestedHoles, "NestedHoles", true, "0 1 2!"},
 };
-
-std::vector<std::vector<EdgeUse>> loopsFor(const surface& sf, const KindLayout& k, Layout layout) {
-  auto rect = [&](const double* r, bool hole) { return roleRect(sf, r[0], r[1], r[2], r[3], hole); };
-  switch (layout) {
-    case Layout::Good:
-      return {rect(k.outer, false), rect(k.middle, true)};
-    case Layout::PeripheryReversed:
-      return {rect(k.outer, true), rect(k.middle, true)};
-    case Layout::HoleReversed:
-      return {rect(k.outer, false), rect(k.middle, false)};
-    case Layout::TwoPeripheries:
-      return {rect(k.outer, false), rect(k.apart, false)};
-    case Layout::HoleOutside:
-      return {rect(k.outer, false), rect(k.apart, true)};
-    case Layout::NestedHoles:
-      return {rect(k.outer, false), rect(k.middle, true), rect(k.inner, true)};
-  }
-  return {};
-}
 
 Tv_FaceRegionHandle regionFor(SurfaceKind kind, FACE* face) {
   switch (kind) {
@@ -336,7 +316,7 @@ TEST_F(LoopClassification, LayoutsOnEveryKindOfSurface) {
     for (const KindCase& c : kKindCases) {
       SCOPED_TRACE(std::string(kindName(kind)) + "/" + c.name);
       SURFACE* s = makeSurface(kind);
-      BodyPtr body(sheetWithLoops(s, loopsFor(s->equation(), layoutFor(kind), c.layout)));
+      BodyPtr body(sheetWithLoops(s, layoutLoops(s->equation(), layoutFor(kind), c.layout)));
       Tv_FaceRegionHandle region = regionFor(kind, firstFace(body.get()));
       EXPECT_TRUE(region->classify());
       EXPECT_EQ(region->hasProblem(), c.problem);

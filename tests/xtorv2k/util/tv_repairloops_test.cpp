@@ -93,8 +93,6 @@ std::vector<BodyPtr> repairBody(BODY* body, Road road) {
   return made;
 }
 
-enum class Layout { Good, PeripheryReversed, HoleReversed, TwoPeripheries, HoleOutside, NestedHoles };
-
 struct LayoutCase {
   Layout layout;
   const char* name;
@@ -114,26 +112,7 @@ const LayoutCase kLayouts[] = {
 
 using Loops = std::vector<std::vector<EdgeUse>>;
 
-// The loops of the broken face, and the faces it should have been (one loop list each).
-Loops brokenLoops(const surface& sf, const KindLayout& k, Layout layout) {
-  auto rect = [&](const double* r, bool hole) { return roleRect(sf, r[0], r[1], r[2], r[3], hole); };
-  switch (layout) {
-    case Layout::Good:
-      return {rect(k.outer, false), rect(k.middle, true)};
-    case Layout::PeripheryReversed:
-      return {rect(k.outer, true), rect(k.middle, true)};
-    case Layout::HoleReversed:
-      return {rect(k.outer, false), rect(k.middle, false)};
-    case Layout::TwoPeripheries:
-      return {rect(k.outer, false), rect(k.apart, false)};
-    case Layout::HoleOutside:
-      return {rect(k.outer, false), rect(k.apart, true)};
-    case Layout::NestedHoles:
-      return {rect(k.outer, false), rect(k.middle, true), rect(k.inner, true)};
-  }
-  return {};
-}
-
+// The faces the broken layout should have been, one loop list each.
 std::vector<Loops> intendedFaces(const surface& sf, const KindLayout& k, Layout layout) {
   auto rect = [&](const double* r, bool hole) { return roleRect(sf, r[0], r[1], r[2], r[3], hole); };
   switch (layout) {
@@ -176,7 +155,7 @@ TEST_F(LoopRepair, LayoutsOnEveryKindOfSurfaceComeOutSoundWithTheIntendedArea) {
           }
         }
         SURFACE* s = makeSurface(kind);
-        BodyPtr body(sheetWithLoops(s, brokenLoops(s->equation(), layoutFor(kind), c.layout)));
+        BodyPtr body(sheetWithLoops(s, layoutLoops(s->equation(), layoutFor(kind), c.layout)));
         std::vector<BodyPtr> made = repairBody(body.get(), road);
         double area = 0.0;
         for (BODY* b : [&] {

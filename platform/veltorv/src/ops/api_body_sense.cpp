@@ -6,6 +6,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "ops/loop_reverse.h"
 #include "ops/ops_util.h"
 #include "topology/topology_walk.h"
 #include "veltorv/BODY.h"
@@ -217,52 +218,6 @@ point_containment classify(BODY* body, VELposition p, bool useBoxes) {
   return point_unknown;
 }
 
-// ---- reversing ---------------------------------------------------------------------------
-
-void reversePcurve(COEDGE* coedge) {
-  PCURVE* pc = coedge->geometry();
-  if (pc == nullptr) return;
-  if (pc->use_count() > 1) {
-    PCURVE* own = new PCURVE(pc->equation());
-    if (own == nullptr) sys_error(veltorv::out_of_memory_error());
-    coedge->set_geometry(own);
-    pc = own;
-  }
-  pc->negate();
-}
-
-void reverseOwnCurve(TCOEDGE* coedge) {
-  CURVE* own = coedge->get_3D_curve();
-  if (own == nullptr) return;
-  if (own->use_count() > 1) {
-    CURVE* copy = own->trans_curve(VELtransf(), true);
-    if (copy == nullptr) sys_error(veltorv::out_of_memory_error());
-    coedge->set_3D_curve(copy);
-  } else {
-    own->equation_for_update().negate();
-  }
-}
-
-void reverseLoop(LOOP* loop) {
-  std::vector<COEDGE*> ring;
-  veltorv::detail::ring_coedges(loop->start(), ring);
-  for (COEDGE* c : ring) {
-    COEDGE* next = c->next();
-    COEDGE* previous = c->previous();
-    // Read before the sense flips: a tolerant coedge without a stored range follows its sense.
-    TCOEDGE* tolerant = is_TCOEDGE(c) ? static_cast<TCOEDGE*>(c) : nullptr;
-    const VELinterval range = tolerant != nullptr ? tolerant->param_range() : VELinterval();
-    c->set_next(previous);
-    c->set_previous(next);
-    reversePcurve(c);
-    c->set_sense(c->sense() == FORWARD ? REVERSED : FORWARD);
-    if (tolerant != nullptr) {
-      tolerant->set_param_range(-range);
-      reverseOwnCurve(tolerant);
-    }
-  }
-}
-
 }  // namespace
 
 outcome api_point_in_body(const VELposition& point, BODY* body, point_containment& containment, bool use_boxes) {
@@ -282,7 +237,7 @@ outcome api_reverse_body(BODY* body) {
     for (FACE* face : facesOf(body)) {
       std::unordered_set<const LOOP*> seen;
       for (LOOP* loop = face->loop(); loop != nullptr && seen.insert(loop).second; loop = loop->next()) {
-        reverseLoop(loop);
+        veltorv::detail::reverse_loop_coedges(loop);
       }
       face->set_sense(face->sense() == FORWARD ? REVERSED : FORWARD);
     }

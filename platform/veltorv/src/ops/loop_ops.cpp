@@ -3,6 +3,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "ops/loop_reverse.h"
 #include "ops/ops_errors.h"
 #include "topology/topology_walk.h"
 #include "veltorv/COEDGE.h"
@@ -75,10 +76,7 @@ loop_type get_loop_type(LOOP* loop, int*) {
   return found;
 }
 
-void reverse_loop(LOOP* loop) {
-  if (loop == nullptr) return;
-  if (live_entity(loop) == nullptr) fail(ApiError::NotLive);
-  if (!is_LOOP(loop)) fail(ApiError::WrongType);
+void veltorv::detail::reverse_loop_coedges(LOOP* loop) {
   COEDGE* first = loop->start();
   // The walk keeps its own record of the coedges done, so that a broken ring cannot make it run
   // for ever or reverse a coedge twice.
@@ -101,6 +99,13 @@ void reverse_loop(LOOP* loop) {
     if (oldNext == first) break;
     c = oldNext;
   }
+}
+
+void reverse_loop(LOOP* loop) {
+  if (loop == nullptr) return;
+  if (live_entity(loop) == nullptr) fail(ApiError::NotLive);
+  if (!is_LOOP(loop)) fail(ApiError::WrongType);
+  veltorv::detail::reverse_loop_coedges(loop);
   if (loop->get_classification() == loop_periphery) {
     loop->set_classification(loop_hole);
   } else if (loop->get_classification() == loop_hole) {
