@@ -14,6 +14,7 @@
 #include "qiroovrel/QIRODocumentFactory.h"
 #include "qiroovrel/QIROIdentifier.h"
 #include "qiroovrel/QIRORepTypes.h"
+#include "qiroovrel/VELIDocument.h"
 
 namespace {
 class Importer : public QIRODefaultAssemblyImporter {
@@ -45,6 +46,19 @@ TEST(QIROAssemblyImporter, DefinitionContextCarriesTheImportersOptionsAndFactory
   QIROConverter outer;
   NoFactory factory;
   outer.SetDocumentFactory(&factory);
+  outer.SetUnitScaleFactor(25.4);
+  int madeExporters = 0;
+  outer.RegisterExporterFactory("Part", QIRORepTypeBRep,
+                                [&madeExporters](QIRODocument*, QIROExportRepresentation*& out) {
+                                  ++madeExporters;
+                                  out = nullptr;
+                                  return QIROResult::Failure;
+                                });
+  outer.RegisterImporterFactory("XTorv", QIRORepTypeBRep,
+                                [](QIRODocument*, QIROImportRepresentation*& out) {
+                                  out = nullptr;
+                                  return QIROResult::Failure;
+                                });
   target.SetTranslationContext(&outer);
   Importer importer(&target);
   EXPECT_EQ(importer.GetType(), QIRORepTypeAssembly);
@@ -55,6 +69,15 @@ TEST(QIROAssemblyImporter, DefinitionContextCarriesTheImportersOptionsAndFactory
   ASSERT_NE(context, nullptr);
   EXPECT_TRUE(QIROOptionUtils::GetBoolValue(context->GetUserOptions().FindOption("HealBody")));
   EXPECT_EQ(context->GetDocumentFactory(), &factory);
+  EXPECT_TRUE(context->GetAssemblyContext());
+  double scale = 0.0;
+  ASSERT_EQ(context->GetUnitScaleFactor(scale), QIROResult::Ok);
+  EXPECT_EQ(scale, 25.4);
+  // The nested conversion reaches the outer converter's connectors.
+  QIRODocument part("Part");
+  QIRODocument nestedTarget("XTorv");
+  EXPECT_EQ(context->Convert(&part, &nestedTarget), QIROResult::Failure);
+  EXPECT_EQ(madeExporters, 1);
   ASSERT_EQ(importer.ReleaseDefinitionContext(context), QIROResult::Ok);
   EXPECT_EQ(context, nullptr);
   EXPECT_EQ(importer.ReleaseDefinitionContext(context), QIROResult::Ok);
@@ -73,7 +96,14 @@ TEST(QIRODefaultAssemblyImporter, PartsAreTranslatedAsBRepOnce) {
   QIRORepType preferred;
   ASSERT_EQ(importer.GetPartPreferredRepresentation(preferred), QIROResult::Ok);
   EXPECT_EQ(preferred, QIRORepTypeBRep);
-  EXPECT_EQ(importer.UpdateUnitOf(nullptr), QIROResult::NotImplemented);
+  EXPECT_EQ(importer.UpdateUnitOf(nullptr), QIROResult::InvalidArgument);
+  VELIDocument nested(QIRODocumentHandle(new QIRODocument("XTorv")));
+  EXPECT_EQ(importer.UpdateUnitOf(&nested), QIROResult::NotFound);
+  target.SetLengthUnit(QIROUnitInch);
+  ASSERT_EQ(importer.UpdateUnitOf(&nested), QIROResult::Ok);
+  QIROUnit unit = QIROUnitNone;
+  ASSERT_EQ(nested.GetQIRODocument()->GetLengthUnit(unit), QIROResult::Ok);
+  EXPECT_EQ(unit, QIROUnitInch);
 }
 
 TEST(QIROAssemblyExporter, DefinitionDocumentIsBoundToTheGivenConverterAndReleased) {

@@ -20,3 +20,5 @@ list(APPEND XTORV2K_SOURCES
 list(APPEND XTORV2K_PUBLIC_LINKS xtorv::xkern2k)
 # The geometry import keeps its own list.
 include(${CMAKE_CURRENT_LIST_DIR}/sources_geomimport.cmake)
+# The assembly import keeps its own list.
+include(${CMAKE_CURRENT_LIST_DIR}/sources_assembly.cmake)

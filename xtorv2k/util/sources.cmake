@@ -80,3 +80,5 @@ include(${CMAKE_CURRENT_LIST_DIR}/sources_repair.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/sources_healing.cmake)
 # Loop repair keeps its own list.
 include(${CMAKE_CURRENT_LIST_DIR}/sources_looprepair.cmake)
+# The assembly import keeps its own list.
+include(${CMAKE_CURRENT_LIST_DIR}/sources_assembly.cmake)

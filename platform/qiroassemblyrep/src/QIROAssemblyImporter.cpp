@@ -19,6 +19,12 @@ VELIResult QIROAssemblyImporter::CreateDefinitionContext(QIROConverter** context
   GetOptions(options);
   converter->AppendOptions(options);
   converter->SetDocumentFactory(GetDocumentFactory());
+  converter->SetAssemblyContext(true);
+  if (const QIROConverter* outer = GetTranslationContext()) {
+    converter->CopyFactoriesFrom(*outer);
+    double scale = 1.0;
+    if (outer->GetUnitScaleFactor(scale) == QIROResult::Ok) converter->SetUnitScaleFactor(scale);
+  }
   *context = converter;
   return QIROResult::Ok;
 }

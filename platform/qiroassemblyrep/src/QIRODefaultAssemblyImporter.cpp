@@ -1,6 +1,8 @@
 #include "qiroassemblyrep/QIRODefaultAssemblyImporter.h"
 
+#include "qiroovrel/QIRODocument.h"
 #include "qiroovrel/QIRORepTypes.h"
+#include "qiroovrel/VELIDocument.h"
 
 QIRODefaultAssemblyImporter::QIRODefaultAssemblyImporter(QIRODocument* document)
     : QIROAssemblyImporter(document) {}
@@ -33,6 +35,13 @@ VELIResult QIRODefaultAssemblyImporter::Scale(double&) {
   return QIROResult::NotImplemented;
 }
 
-VELIResult QIRODefaultAssemblyImporter::UpdateUnitOf(VELIDocument*) {
-  return QIROResult::NotImplemented;
+VELIResult QIRODefaultAssemblyImporter::UpdateUnitOf(VELIDocument* document) {
+  if (document == nullptr || document->GetQIRODocument() == nullptr) {
+    return QIROResult::InvalidArgument;
+  }
+  const QIRODocument* own = GetDocument();
+  QIROUnit unit = QIROUnitNone;
+  if (own == nullptr || own->GetLengthUnit(unit) != QIROResult::Ok) return QIROResult::NotFound;
+  document->GetQIRODocument()->SetLengthUnit(unit);
+  return QIROResult::Ok;
 }

@@ -73,6 +73,12 @@ void QIROConverter::RegisterImporterFactory(const QIROString& documentType, cons
   importerFactories_[FactoryKey(documentType.str(), type.GetName())] = std::move(factory);
 }
 
+void QIROConverter::CopyFactoriesFrom(const QIROConverter& other) {
+  if (&other == this) return;
+  for (const auto& entry : other.exporterFactories_) exporterFactories_[entry.first] = entry.second;
+  for (const auto& entry : other.importerFactories_) importerFactories_[entry.first] = entry.second;
+}
+
 VELIResult QIROConverter::AppendOptions(const QIROOptions& options) {
   copyOptions(options, userOptions_);
   return QIROResult::Ok;

@@ -16,8 +16,9 @@ public:
   QIRORepType GetType() const override;  // "Assembly"
 
   // A new converter for a nested translation into `*context`, owned by the caller until
-  // ReleaseDefinitionContext: the importer's options become its user options, and it shares the
-  // translation context's document factory. A null pointer gives 0x100000b.
+  // ReleaseDefinitionContext: the importer's options become its user options; it shares the
+  // translation context's document factory, connector factories and unit scale factor, and it
+  // reports an assembly context. A null pointer gives 0x100000b.
   VELIResult CreateDefinitionContext(QIROConverter** context);
   // Deletes such a converter and nulls the pointer: 0 (also for null).
   VELIResult ReleaseDefinitionContext(QIROConverter*& context);

@@ -22,7 +22,8 @@ public:
   virtual VELIResult GetPartImportDocumentSaveFormatType(QIROString& format);
   virtual VELIResult GetPartSavePath(QIROString& path);
   virtual VELIResult Scale(double& scale);
-  // Gives a nested translation's target document the unit of this importer's document.
+  // Gives a nested translation's target document the unit of this importer's document: 0;
+  // 0x100000b without a document to change, 0x1000002 while this importer's document has no unit.
   virtual VELIResult UpdateUnitOf(VELIDocument* document);
 
 protected:

@@ -52,6 +52,10 @@ public:
   void RegisterImporterFactory(const QIROString& documentType, const QIRORepType& type,
                                ImporterFactory factory);
 
+  // Takes over every factory registered with `other` (a registration of the same key is
+  // replaced), so that a nested conversion finds the connectors of the outer one.
+  void CopyFactoriesFrom(const QIROConverter& other);
+
   // The representation types Convert translates, in order.
   void SetRepresentations(const QIRORepTypes& types) { representations_ = types; }
   const QIRORepTypes& GetRepresentations() const { return representations_; }

@@ -5,26 +5,21 @@
 #include "qirobase/QIROString.h"
 #include "qirobase/VELIResult.h"
 #include "qiroovrel/QIRODocumentHandle.h"
+#include "qiroovrel/VELIDocument.h"
 #include "qirotorvbase/qirotorvbase_export.h"
 
 class ENTITY_LIST;
 class QIROTorvDocument;
 
-class QIROTORVBASE_EXPORT VELITorvDocument {
+class QIROTORVBASE_EXPORT VELITorvDocument : public VELIDocument {
 public:
   // A new document of that type holding the live entities of `entities` (null: none).
   explicit VELITorvDocument(const ENTITY_LIST* entities = nullptr,
                             const QIROString& documentType = QIROString("XTorv"));
-  ~VELITorvDocument();
+  ~VELITorvDocument() override;
   VELITorvDocument(const VELITorvDocument&) = delete;
   VELITorvDocument& operator=(const VELITorvDocument&) = delete;
 
   // The held document; null once it was detached (or when it could not be made).
   QIROTorvDocument* GetDocument() const;
-  // Hands the document over: `handle` holds it and this wrapper holds nothing afterwards.
-  // 0x1000001 with `handle` untouched when there is nothing to hand over.
-  VELIResult DetachDocument(QIRODocumentHandle& handle);
-
-private:
-  QIRODocumentHandle document_;
 };
