@@ -48,10 +48,9 @@ public:
   // (a general failure reported as 0); 1 when some roots could not be placed, and the last
   // failure when none could.
   VELIResult Import(QIROExportRepresentation* exporter) override;
-  // The product-data callback for the whole target document (HealBodyPostProcessMq5): 0. The
-  // repair of the assembled bodies after the complete translation
-  // (HealAssemBodiesAfterCompleteTranslation) is not there yet: asked for, it gives 0x1000005
-  // and changes nothing.
+  // The product-data callback for the whole target document (HealBodyPostProcessMq5), then the
+  // repair of the assembled bodies (HealAssemBodiesAfterCompleteTranslation): 0, or 0x1000001
+  // when the repair has no document.
   VELIResult PostProcess() override;
 
   // The body of the import: the definition pre-pass, then every root placed.
@@ -78,6 +77,11 @@ public:
                      const QIROIdentifier& context, ENTITY* entity);
   void MergeGroupsIntoSelectionSets(ENTITY* copy);
   void MergeGroupsOfCopy(ENTITY* entity, ENTITY* copy);
+
+  // The repair of the bodies the import placed, each in a cocoon of its own; entities of
+  // `excluded` keep their place untouched. 0x1000001 without a document or its list.
+  VELIResult HealAssembledBodies(QIROTorvDocument* document, ENTITY_LIST* excluded);
+  void HealAssembledBody(ENTITY* body, ENTITY_LIST* output);
 
   // Assembly features and cut-tool collections.
   VELIResult ImportAssemblyFeatures(const QIROIdentifier& assembly, QIROTorvDocument** document);

@@ -292,7 +292,7 @@ const char* rawReadResourceName() {
   return "XtorvRawRead";
 }
 
-bool readRawFile(const std::string& path, RawSourceModel& model, std::string& error) {
+bool visitRawDocument(const std::string& path, const RawDocumentVisit& visit, std::string& error) {
   const FileKind kind = kindOf(path);
   if (kind == FileKind::Unknown) {
     error = "not a STEP or IGES file name (.stp, .step, .igs, .iges): " + path;
@@ -317,21 +317,8 @@ bool readRawFile(const std::string& path, RawSourceModel& model, std::string& er
   bool ok = false;
   try {
     OCC_CATCH_SIGNALS
-    ok = transferInto(kind, path, document, error);
-    if (ok) {
-      model.sourceSystem = kind == FileKind::Step ? "STEP" : "IGES";
-      LabelWalker walker(document, model);
-      TDF_LabelSequence free;
-      XCAFDoc_DocumentTool::ShapeTool(document->Main())->GetFreeShapes(free);
-      for (int i = 1; i <= free.Length(); ++i) walker.walk(free.Value(i), TopLoc_Location());
-      RawModelBuilder builder(model, &walker.attributes());
-      for (const TopoDS_Shape& top : walker.tops()) builder.addShape(top);
-      builder.finish();
-      if (model.bodies.empty()) {
-        error = "the file holds no shape: " + path;
-        ok = false;
-      }
-    }
+    ok = transferInto(kind, path, document, error) &&
+         visit(document, kind == FileKind::Step ? "STEP" : "IGES", error);
   } catch (const Standard_Failure& failure) {
     error = std::string("OCCT failed on ") + path + ": " + failure.GetMessageString();
     ok = false;
@@ -341,6 +328,28 @@ bool readRawFile(const std::string& path, RawSourceModel& model, std::string& er
   document->Main().Root().ForgetAllAttributes(Standard_True);
   if (application->CanClose(document) == CDM_CCS_OK) application->Close(document);
   return ok;
+}
+
+bool readRawFile(const std::string& path, RawSourceModel& model, std::string& error) {
+  return visitRawDocument(
+      path,
+      [&](const Handle(TDocStd_Document)& document, const std::string& sourceSystem,
+          std::string& why) {
+        model.sourceSystem = sourceSystem;
+        LabelWalker walker(document, model);
+        TDF_LabelSequence free;
+        XCAFDoc_DocumentTool::ShapeTool(document->Main())->GetFreeShapes(free);
+        for (int i = 1; i <= free.Length(); ++i) walker.walk(free.Value(i), TopLoc_Location());
+        RawModelBuilder builder(model, &walker.attributes());
+        for (const TopoDS_Shape& top : walker.tops()) builder.addShape(top);
+        builder.finish();
+        if (model.bodies.empty()) {
+          why = "the file holds no shape: " + path;
+          return false;
+        }
+        return true;
+      },
+      error);
 }
 
 }  // namespace occtexchange::detail

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "qirocommon/QIROConversionStageEvent.h"
+#include "qirocommon/QIROStartTranslateRepairEvent.h"
 #include "qirocommon/QIROStartTranslationTaskEvent.h"
 #include "qirotorvbase/QIROTorvDocument.h"
 #include "qirotorvbase/Tv_OptionDoc.h"
@@ -371,6 +372,8 @@ TEST_F(AssemblyImport, StagesAndEventsOfOneImport) {
     world.run();
     std::vector<std::string> stages;
     for (const auto* stage : events.ofType<QIROConversionStageEvent>()) {
+      // The repair stages of the post-processing are another test's.
+      if (stage->GetName().str().rfind("ToTorvRepair", 0) == 0) continue;
       stages.push_back(stage->GetName().str() + (stage->IsFinished() ? " end" : ""));
       if (stage->GetName() == QIROString("AssemblyRoot")) {
         EXPECT_EQ(stage->GetWeight(), c.rootWeight);
@@ -383,6 +386,58 @@ TEST_F(AssemblyImport, StagesAndEventsOfOneImport) {
         "AssemblyRootPart end", "AssemblyRoot end"};
     EXPECT_EQ(stages, expected);
   }
+}
+
+TEST_F(AssemblyImport, AssembledBodiesAreRepairedAfterTheTranslationAndOlderEntitiesAreLeftAlone) {
+  for (const bool heal : {true, false}) {
+    SCOPED_TRACE(heal ? "HealBody on" : "HealBody off");
+    Tv_OptionDoc::Reset();
+    Tv_OptionDoc::Set("HealAssemBodiesAfterCompleteTranslation", true);
+    if (heal) Tv_OptionDoc::Set("HealBody", true);
+    AssemblyWorld world;
+    ENTITY_LIST older;
+    older.add(makeUnitBlock());
+    world.target()->AppendNativeEntityList(older);
+    const int block = world.addPart("Block", {makeUnitBlock()});
+    world.place(-1, "A", block, 0, 0, 0);
+    world.place(-1, "B", block, 5, 0, 0);
+    EventRecorder events;
+    ASSERT_EQ(world.run(), QIROResult::Ok);
+
+    const ENTITY_LIST* list = world.target()->GetNativeEntityList();
+    ASSERT_EQ(list->iteration_count(), 3);
+    EXPECT_EQ((*list)[0], older[0]);
+    int repairStages = 0;
+    int assemblyStages = 0;
+    for (const auto* stage : events.ofType<QIROConversionStageEvent>()) {
+      if (stage->IsFinished()) continue;
+      if (stage->GetName() == QIROString("ToTorvRepair")) ++repairStages;
+      if (stage->GetName() == QIROString("ToTorvRepairAssembly")) {
+        ++assemblyStages;
+        EXPECT_EQ(stage->GetCount(), 3);
+      }
+    }
+    EXPECT_EQ(repairStages, 2);
+    EXPECT_EQ(assemblyStages, 1);
+    std::vector<int> numbers;
+    for (const auto* repaired : events.ofType<QIROStartTranslateRepairEvent>()) {
+      numbers.push_back(repaired->GetNumber());
+    }
+    EXPECT_EQ(numbers, (std::vector<int>{1, 2, 3}));
+    for (BODY* body : world.bodies()) EXPECT_TRUE(occtValid(body));
+  }
+}
+
+TEST_F(AssemblyImport, PostProcessWithoutRepairOptionsDoesNothing) {
+  AssemblyWorld world;
+  const int block = world.addPart("Block", {makeUnitBlock()});
+  world.place(-1, "A", block, 0, 0, 0);
+  EventRecorder events;
+  ASSERT_EQ(world.run(), QIROResult::Ok);
+  for (const auto* stage : events.ofType<QIROConversionStageEvent>()) {
+    EXPECT_NE(stage->GetName(), QIROString("ToTorvRepairAssembly"));
+  }
+  EXPECT_EQ(world.importer()->HealAssembledBodies(nullptr, nullptr), QIROResult::Failure);
 }
 
 }  // namespace

@@ -27,9 +27,5 @@ list(APPEND XTORV2K_TEST_SOURCES
 )
 # The importer's end-of-translation events are recorded.
 list(APPEND XTORV2K_TEST_LINKS xtorv_support_events)
-# The flat assembly importer over table-driven assemblies whose nested part conversions copy
-# prepared kernel bodies.
-list(APPEND XTORV2K_TEST_SOURCES
-  representation/assembly_test_kit.cpp
-  representation/QIROFlatTorvAssemblyImporter_test.cpp
-)
+# The assembly import keeps its own list.
+include(${CMAKE_CURRENT_LIST_DIR}/tests_assembly.cmake)
