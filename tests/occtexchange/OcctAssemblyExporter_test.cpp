@@ -92,14 +92,20 @@ void expectSameSolids(std::vector<Solid> found, const std::vector<Solid>& expect
   }
 }
 
+QIROHandle<OcctAssemblyExporter> readAssembly(const std::string& path, QIRODocument& document) {
+  std::string error;
+  QIROHandle<OcctAssemblyExporter> exporter = OcctAssemblyExporter::read(path, &document, error);
+  EXPECT_TRUE(exporter.IsValid()) << error;
+  return exporter;
+}
+
 TEST(OcctAssemblyExporter, PlacedPartsOfARealAssemblyAreTheFilesSolids) {
   std::string why;
   const std::string path = findRealFile(kAssemblyStep, why);
   if (path.empty()) GTEST_SKIP() << why;
   QIRODocument document("OcctAssembly");
-  std::string error;
-  QIROHandle<OcctAssemblyExporter> exporter = OcctAssemblyExporter::read(path, &document, error);
-  ASSERT_TRUE(exporter.IsValid()) << error;
+  QIROHandle<OcctAssemblyExporter> exporter = readAssembly(path, document);
+  ASSERT_TRUE(exporter.IsValid());
   EXPECT_EQ(document.GetSourceSystem(), QIROString("STEP"));
 
   std::vector<Solid> placed;
@@ -129,9 +135,8 @@ TEST(OcctAssemblyExporter, ForeignIdentifiersAndBadIndicesAreRefused) {
   const std::string path = findRealFile(kAssemblyStep, why);
   if (path.empty()) GTEST_SKIP() << why;
   QIRODocument document("OcctAssembly");
-  std::string error;
-  QIROHandle<OcctAssemblyExporter> exporter = OcctAssemblyExporter::read(path, &document, error);
-  ASSERT_TRUE(exporter.IsValid()) << error;
+  QIROHandle<OcctAssemblyExporter> exporter = readAssembly(path, document);
+  ASSERT_TRUE(exporter.IsValid());
   int foreign = 0;
   const QIROIdentifier stranger(&foreign, 0, nullptr, QIROString("component"),
                                 QIROIdentifierCastHandle());
@@ -147,6 +152,7 @@ TEST(OcctAssemblyExporter, ForeignIdentifiersAndBadIndicesAreRefused) {
   bool isAssembly = false;
   EXPECT_EQ(exporter->IsAssemblyDefinition(root, isAssembly), QIROResult::InvalidArgument);
   QIRODocument unread("OcctAssembly");
+  std::string error;
   EXPECT_FALSE(OcctAssemblyExporter::read(path + ".missing.stp", &unread, error).IsValid());
   EXPECT_FALSE(error.empty());
 }

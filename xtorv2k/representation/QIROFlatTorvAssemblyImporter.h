@@ -103,6 +103,9 @@ public:
 private:
   struct PreparedPart;
 
+  // Counts the use of the component's definition (and, the first time, a sub-assembly's
+  // components); the last exporter query's result.
+  VELIResult CountComponent(const QIROIdentifier& component);
   // The threaded pass over partDefinitions.
   void TranslatePartsThreaded();
   // The loading half of a nested part translation: events, definition context and loaded

@@ -68,6 +68,20 @@ VELIResult QIROFlatTorvAssemblyImporter::AddPlacement(const QIROIdentifier& defi
   return QIROResult::Ok;
 }
 
+VELIResult QIROFlatTorvAssemblyImporter::CountComponent(const QIROIdentifier& component) {
+  QIROIdentifier definition;
+  VELIResult result = sourceExporter->GetComponentDefinition(component, definition);
+  if (result != QIROResult::Ok || !definition.IsValid()) return result;
+  bool isAssembly = false;
+  result = sourceExporter->IsAssemblyDefinition(definition, isAssembly);
+  if (!isAssembly) partDefinitions.insert(definition);
+  bool seen = false;
+  AddReference(definition, seen);
+  // A sub-assembly's components are counted once, as its one document is built once.
+  if (isAssembly && !seen) CountComponentDefinitions(definition);
+  return result;
+}
+
 VELIResult QIROFlatTorvAssemblyImporter::CountDefinitions() {
   if (sourceExporter == nullptr || !(sourceExporter->GetType() == QIRORepTypeAssembly)) {
     return QIROResult::InvalidArgument;
@@ -77,17 +91,8 @@ VELIResult QIROFlatTorvAssemblyImporter::CountDefinitions() {
   if (result == QIROResult::Ok) {
     for (int i = 0; i < n; ++i) {
       QIROIdentifier root;
-      QIROIdentifier definition;
       result = sourceExporter->GetRootComponentAt(i, root);
-      if (result != QIROResult::Ok || !root.IsValid()) continue;
-      result = sourceExporter->GetComponentDefinition(root, definition);
-      if (result != QIROResult::Ok || !definition.IsValid()) continue;
-      bool isAssembly = false;
-      result = sourceExporter->IsAssemblyDefinition(definition, isAssembly);
-      if (!isAssembly) partDefinitions.insert(definition);
-      bool seen = false;
-      AddReference(definition, seen);
-      if (isAssembly && !seen) CountComponentDefinitions(definition);
+      if (result == QIROResult::Ok && root.IsValid()) result = CountComponent(root);
     }
   }
   return n == 0 ? VELIResult(2) : result;
@@ -102,17 +107,8 @@ VELIResult QIROFlatTorvAssemblyImporter::CountComponentDefinitions(const QIROIde
   if (result != QIROResult::Ok || n < 1) return result;
   for (int i = 0; i < n; ++i) {
     QIROIdentifier component;
-    QIROIdentifier definition;
     result = sourceExporter->GetComponentAt(assembly, i, component);
-    if (result != QIROResult::Ok || !component.IsValid()) continue;
-    result = sourceExporter->GetComponentDefinition(component, definition);
-    if (result != QIROResult::Ok || !definition.IsValid()) continue;
-    bool isAssembly = false;
-    result = sourceExporter->IsAssemblyDefinition(definition, isAssembly);
-    if (!isAssembly) partDefinitions.insert(definition);
-    bool seen = false;
-    AddReference(definition, seen);
-    if (isAssembly && !seen) CountComponentDefinitions(definition);
+    if (result == QIROResult::Ok && component.IsValid()) result = CountComponent(component);
   }
   return result;
 }

@@ -276,24 +276,20 @@ TEST_F(AssemblyImport, ThreadedPassGivesTheSynchronousModelWithOneLastInstance) 
 }
 
 TEST_F(AssemblyImport, LastInstanceIsTheLastConversionThatRunsWhenALaterDefinitionFails) {
+  auto threeParts = [](AssemblyWorld& world) {
+    const char* names[] = {"First", "Second", "Third"};
+    for (int i = 0; i < 3; ++i) {
+      const int part = world.addPart(names[i], {makeUnitBlock()});
+      world.place(-1, std::string("P") + names[i], part, 3.0 * i, 0, 0);
+    }
+  };
+  // Whichever definition the pass visits last is made to fail to load.
   AssemblyWorld world;
-  const int first = world.addPart("First", {makeUnitBlock()});
-  const int second = world.addPart("Second", {makeUnitBlock()});
-  const int third = world.addPart("Third", {makeUnitBlock()});
-  world.place(-1, "P1", first, 0, 0, 0);
-  world.place(-1, "P2", second, 3, 0, 0);
-  world.place(-1, "P3", third, 6, 0, 0);
-  // Whichever definition the pass visits last fails to load.
-  for (TableAssemblyModel::Definition& d : world.model.definitions) d.loadFails = false;
+  threeParts(world);
   world.run(true);
   const std::string visitedLast = world.conversions.back().definition;
   AssemblyWorld failing;
-  const int f1 = failing.addPart("First", {makeUnitBlock()});
-  const int f2 = failing.addPart("Second", {makeUnitBlock()});
-  const int f3 = failing.addPart("Third", {makeUnitBlock()});
-  failing.place(-1, "P1", f1, 0, 0, 0);
-  failing.place(-1, "P2", f2, 3, 0, 0);
-  failing.place(-1, "P3", f3, 6, 0, 0);
+  threeParts(failing);
   for (TableAssemblyModel::Definition& d : failing.model.definitions) {
     d.loadFails = d.name == visitedLast;
   }
