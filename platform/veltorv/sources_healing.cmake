@@ -13,4 +13,5 @@ list(APPEND VELTORV_SOURCES
 )
 list(APPEND VELTORV_SOURCES
   src/ops/insanity_check.cpp
+  src/ops/curve_tolerance.cpp
 )

@@ -108,6 +108,13 @@ public:
   // Gives every face on a plane, cone, sphere or torus an analytic-surface attribute holding a
   // copy of its surface (what Tv_FaceTag::GetSurfaceAnalytic hands out later).
   void attachAnalyticSurfaceAsAttribOnFaces();
+  // Duplicate vertices of each shell merged: exact ones replaced (Tv_VertexUtil's
+  // remDuplVerticesByReplaceVert), near ones with a tolerant partner replaced or collapsed
+  // (remDuplVerticesByChangeVertGeom). mergeVertices removes the vertices where two edges of one
+  // line, circle or ellipse meet smoothly.
+  void remDuplVerticesByReplaceVert();
+  void remDuplVerticesByChangeVertGeom();
+  void mergeVertices();
 
   // The standard repair of an imported body, announced as the task "StandardRepair": the steps
   // that the options switch on, in one kernel block whose errors are absorbed (the body stays the
@@ -135,6 +142,11 @@ private:
   static bool ReplaceProceduralEdgeGeometry(EDGE* edge);
   // Splits the body's closed spline faces; nothing in the library calls it.
   void SplitPeriodicSplineFaces();
+  // Exact curves for the edges of cone faces that reach their apex along approximate ones.
+  void CheckAndFixNullEdgeAtConicalApex();
+  // Redundant vertices removed, then sliver faces at RemoveSliverFaceTolerance (VELresabs when
+  // it is not above 0), announced as the task "RemoveSliverFacesAndRedundantVertices".
+  void RemoveSliverFacesAndRedundantVertices();
 
 protected:
   Tv_BodyTag() {}

@@ -14,6 +14,8 @@
 #include "tplgy/tv_bodytagSplit.h"
 #include "tplgy/tv_facetag.h"
 #include "tplgy/tv_tagwalk.h"
+#include "util/QIROTorvEntityTolerizer.h"
+#include "util/tv_edgeutl.h"
 #include "veltorv/BODY.h"
 #include "veltorv/CURVE.h"
 #include "veltorv/EDGE.h"
@@ -97,7 +99,11 @@ void Tv_BodyTag::doStandardRepair() {
           QIROOptionUtils::GetBoolValue(Tv_OptionDoc::_checkAndFixReverseBody)) {
         CheckAndFixReverseBody();
       }
+      if (QIROOptionUtils::GetDoubleValue(Tv_OptionDoc::RemoveSliverFaceTolerance) > 0.0) {
+        RemoveSliverFacesAndRedundantVertices();
+      }
       const int resurface = QIROOptionUtils::GetIntValue(Tv_OptionDoc::DoSplineResurface);
+      if (resurface == 2) Tv_PostProcessUtil(this).extendSplineSurf(true);
       TrimFaces();
       if (QIROOptionUtils::GetBoolValue(Tv_OptionDoc::PropEdgeReqd)) splitBodyClosedSplineFaces(body);
       option_header* resurf = find_option("ihp_spline_resurf");
@@ -107,8 +113,16 @@ void Tv_BodyTag::doStandardRepair() {
       });
       if (resurf != nullptr) resurf->pop();
       if (err != 0) sys_error(err);
+      const bool wire = isWireBody();
+      QIROTorvEntityTolerizer tolerizer(this);
+      if (wire) {
+        tolerizer.tolerizeWire();
+      } else {
+        tolerizer.tolerizeSolid();
+      }
       CorrectPlanarFaceSense();
     });
+    if (QIROOptionUtils::GetBoolValue(Tv_OptionDoc::FixNullEdgeAtApex)) CheckAndFixNullEdgeAtConicalApex();
   API_END
   endTask("StandardRepair");
 }
@@ -122,6 +136,10 @@ void Tv_BodyTag::TrimFaces() {
 
 void Tv_BodyTag::CorrectPlanarFaceSense() {
   startTask("CorrectPlanarFaceSense");
+  const QIRODynamicArray<Tv_FaceTag*> faces = getFaces();
+  if (QIROOptionUtils::GetDoubleValue(Tv_OptionDoc::RemoveSliverFaceTolerance) > 0.0) {
+    for (Tv_FaceTag* face : faces) Tv_PostProcessUtil(this).correctFaceSense(xtorv2k::detail::asEntity<FACE>(face));
+  }
   endTask("CorrectPlanarFaceSense");
 }
 

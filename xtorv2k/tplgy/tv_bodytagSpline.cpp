@@ -12,6 +12,7 @@
 #include "tplgy/tv_bodytag.h"
 #include "tplgy/tv_coedgetag.h"
 #include "tplgy/tv_tagwalk.h"
+#include "util/tv_edgeutl.h"
 #include "veltorv/BODY.h"
 #include "veltorv/COEDGE.h"
 #include "veltorv/CURVE.h"
@@ -303,6 +304,7 @@ Tv_BodyTag* Tv_BodyTag::bspline(bool splitPeriodic, bool allowRational) {
   }
   if ((conversion.ok() && body != nullptr) || converted) {
     if (splitPeriodic) splitPeriodics();
+    Tv_PostProcessUtil(this).removeSmallEdges(QIROOptionUtils::GetDoubleValue(Tv_OptionDoc::RemoveSmallEdgeTolerance), true);
     fixHullDistanceOnPeriodicFaces(body);
     if (!optionOn(Tv_OptionDoc::UseSurfaceLimits)) {
       API_BEGIN

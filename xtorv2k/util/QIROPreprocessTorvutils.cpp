@@ -23,6 +23,7 @@
 #include "tplgy/tv_facetag.h"
 #include "tplgy/tv_surfacetag.h"
 #include "tplgy/tv_tagwalk.h"
+#include "util/tv_edgeutl.h"
 #include "veltorv/ATTRIB.h"
 #include "veltorv/BODY.h"
 #include "veltorv/COEDGE.h"
@@ -31,9 +32,11 @@
 #include "veltorv/FACE.h"
 #include "veltorv/LOOP.h"
 #include "veltorv/NO_MERGE_ATTRIB.h"
+#include "veltorv/TRANSFORM.h"
 #include "veltorv/VELtolerance.h"
 #include "veltorv/api_block.h"
 #include "veltorv/api_clean.h"
+#include "veltorv/api_detect.h"
 #include "veltorv/api_entity.h"
 #include "veltorv/api_topology.h"
 #include "util/tv_kernelblock.h"
@@ -225,6 +228,16 @@ bool QIROPreprocessTorvUtils::cleanBody(BODY*) { return false; }
 
 void QIROPreprocessTorvUtils::PreProcessBodyDefault(Tv_BodyTag* body) {
   if (body == nullptr) return;
+  const double sliver = QIROOptionUtils::GetDoubleValue(Tv_OptionDoc::RemoveSliverFaceTolerance);
+  if (sliver > 0.0) {
+    Tv_PostProcessUtil(body).removeSliverFaces(sliver, false);
+    double shortEdge = QIROOptionUtils::GetDoubleValue(Tv_OptionDoc::RemoveSmallEdgeTolerance);
+    double measured = shortEdge;
+    inLoggingBlock([&] { measured = determine_sliver_tolerance(asEntity<BODY>(body)); });
+    shortEdge = std::min(shortEdge, measured);
+    ENTITY_LIST detected;
+    api_detect_short_edges(asEntity<BODY>(body), detected, shortEdge, 1);
+  }
   if (optionSet(Tv_OptionDoc::ConvertSpline)) body->bspline(true, false);
 }
 
@@ -243,6 +256,12 @@ void QIROPreprocessTorvUtils::PreProcessBodyMq5(Tv_BodyTag* body) {
       Tv_AttribTransfer::getLabel(asEntity<FACE>(faces[0]), faceLabel);
       if (bodyLabel.IsEmpty() && !faceLabel.IsEmpty()) Tv_AttribTransfer::setLabel(asEntity<BODY>(body), faceLabel);
     }
+    Tv_PostProcessUtil(body).removeSmallEdges(QIROOptionUtils::GetDoubleValue(Tv_OptionDoc::RemoveSmallEdgeTolerance), false);
+    // A body placed larger than its own units has its slivers judged by their measured tolerance.
+    const TRANSFORM* placement = asEntity<BODY>(body)->transform();
+    const bool scaled = placement != nullptr && placement->transform().scaling() > 1.0;
+    Tv_PostProcessUtil(body).removeSliverFaces(QIROOptionUtils::GetDoubleValue(Tv_OptionDoc::RemoveSliverFaceTolerance),
+                                               scaled);
   }
   ReparametrizeBadFaces(body);
 }
@@ -290,5 +309,6 @@ void QIROPreprocessTorvUtils::PreProcessBodyGeneric(Tv_BodyTag* body) {
 void QIROPreprocessTorvUtils::PreProcessBodyIdeas(Tv_BodyTag* body) {
   if (body == nullptr) return;
   body->bspline(true, false);
+  Tv_PostProcessUtil(body).removeSliverFaces(VELresabs, true);
   removeScarEdges(body);
 }

@@ -15,6 +15,7 @@
 #include "util/QIROPreprocessTorvutils.h"
 #include "util/QIROTorvBRepAttribTransfer.h"
 #include "util/tv_bodyprocessor.h"
+#include "util/tv_edgeutl.h"
 #include "veltorv/BODY.h"
 #include "veltorv/EDGE.h"
 #include "veltorv/ENTITY.h"
@@ -119,7 +120,13 @@ void QIROPreprocessTorvUtils::preProcessBodiesMq4(Tv_DocumentTag* document) {
   for (Tv_BodyTag* body : document->GetSolids()) {
     if (body == nullptr) continue;
     // Free vertices among the solids have nothing to convert and stay as they are.
-    Tv_BodyTag* converted = is_BODY(entityOf(body)) ? body->bspline(true, true) : body;
+    if (!is_BODY(entityOf(body))) {
+      retained.append(body);
+      continue;
+    }
+    Tv_PostProcessUtil(body).removeSliverFaces(0.001, false);
+    Tv_BodyTag* converted = body->bspline(true, true);
+    if (converted != nullptr) Tv_PostProcessUtil(converted).removeSliverFaces(0.0015, false);
     if (converted != nullptr) retained.append(converted);
   }
   replaceSolids(document, manifoldBodies(retained));

@@ -3,10 +3,13 @@
 // system the options name. Static members only; it is never made.
 #include "xtorv2k/xtorv2k_export.h"
 
+class BODY;
 class ENTITY_LIST;
+class FACE;
 class QIROTorvDocument;
 class Tv_BodyTag;
 class Tv_CocoonTag;
+class surface;
 
 class XTORV2K_EXPORT QIROTvRepairUtils {
 public:
@@ -30,4 +33,51 @@ public:
   // Hands the document's entities, with the input document's file name and product name, to
   // the product-data callback when one is installed.
   static void MakeQIROTorvProductDataCallback(QIROTorvDocument* document, bool fromAssembly);
+
+  // Bodies whose shells touch in overlapping tolerant vertices: of each such kernel body of the
+  // list, the shells after the first of its first lump move into new bodies (with copies of its
+  // attributes and in its group), appended to newBodies.
+  static void tv_separate_shells(ENTITY_LIST& bodies, ENTITY_LIST& newBodies);
+  // Of the bodies in the list on entry whose lumps touch in overlapping tolerant vertices, each is
+  // separated into one body per lump; the body and its pieces share a new group marked
+  // "ATTRIB_XTORV_SEPARATED_BODIES" = 1, and the pieces are appended to the list.
+  static void SeparateLumpsIfOTV(ENTITY_LIST& bodies);
+
+  // Body-level operations of the recipes. Kernel failures are absorbed unless said otherwise.
+  // Faces made double-sided with both sides outside (the body's in one kernel block).
+  static void makeDoubleSided(FACE* face);
+  static void makeDoubleSided(BODY* body);
+  // The body's faces trimmed to their loops, unless UseSurfaceLimits is on.
+  static void TrimBodyFaces(Tv_BodyTag*& body);
+  // A wire body's edges split at their discontinuities; then, when asked, duplicate vertices
+  // merged (any body).
+  static void splitWireBody(Tv_BodyTag* body, bool removeDuplicateVertices);
+  // A wire body of one edge no longer than Gk_Def::FuzzPos.
+  static bool isWireSmall(Tv_BodyTag* body);
+  // No first lump, first shell, or face or wire in that shell (true for null).
+  static bool isEmpty(BODY* body);
+  // Some shell of some lump is open (false for null).
+  static bool isOpenBody(BODY* body);
+  // Whether the face is on a spline.
+  static bool needsTrimming(FACE* face);
+  // With the kernel option "merge_spline_vertex" switched on for the step (and back off when it
+  // was off), the clean-up of every body of the cocoon; a kernel error of a clean-up passes to
+  // the caller.
+  static void mergeC1Edges(Tv_CocoonTag* cocoon);
+  // Edges beyond VELresabs made tolerant and the vertices checked, in one kernel block.
+  static void makeTolerant(BODY* body);
+  // Spline faces whose surface the check finds singular get the surface cut to their parameter
+  // box; a kernel error of the check passes to the caller.
+  static void subsetSurfacesIfSingular(Tv_BodyTag* body);
+  // Neither surface check (irregular, self-intersecting) finds a fault.
+  static bool isSurfValid(const surface& sf);
+  // The body's kept boxes cleared.
+  static void cleanup(BODY* body);
+
+private:
+  // Whether two vertices of different shells (level 0) or lumps (level 1) lie within VELresabs,
+  // or within the larger tolerance when one is tolerant.
+  static bool HasOTVAcrossComponents(BODY* body, int level);
+  // tv_separate_shells over the cocoon's bodies; the new bodies join the cocoon.
+  static void fixOTVRelatedToShell(Tv_CocoonTag* cocoon);
 };

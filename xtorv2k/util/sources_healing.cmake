@@ -7,6 +7,16 @@ list(APPEND XTORV2K_SOURCES
   util/tv_edgeutlSplit.cpp
   util/tv_edgeutlSense.cpp
   util/tv_edgeutlTolerance.cpp
+  util/tv_edgeutlExtend.cpp
+  util/tv_edgeutlSliver.cpp
+  util/tv_edgeutlSmall.cpp
+  util/tv_edgeutlForms.cpp
+  util/tv_edgeutlFaces.cpp
+  util/tv_edgeutlFree.cpp
+  util/QIROTorvEntityTolerizer.cpp
+  tplgy/tv_bodytagHeal.cpp
+  util/QIROtvrepairutilsBody.cpp
+  util/QIROtvrepairutilsOTV.cpp
   util/tv_vertexutil.cpp
   util/tv_vertexutilDupl.cpp
   util/QIROStepTorvHealerDisc.cpp

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "veltorv/VELpar_box.h"
+#include "veltorv/outcome.h"
 #include "xtorv2k/xtorv2k_export.h"
 
 class BODY;
@@ -59,9 +60,99 @@ public:
   // gives both halves fresh parameter curves. Kernel errors pass to the caller.
   void splitEdgesAtPole();
 
+  // Spline faces grown to reach their parameter curves. The body-wide form extends every spline
+  // face's surface to the box of its parameter curves; with iterate the box is widened step by
+  // step (a twentieth of its u length and a fiftieth of its v length on each side) and the
+  // surface extended after each step, while the face's edges stay off the surface, at most 25
+  // times and stopping at the fourth step that leaves that gap unchanged. Kernel errors pass to
+  // the caller. The one-face form extends the face's surface once, only when the box is longer
+  // than the surface's range in u or v by more than Gk_Def::FuzzKnot and only when the extension
+  // leaves no discontinuity of the surface's full order; its parameter curves stay.
+  void extendSplineSurf(bool iterate);
+  void extendSplineSurf(FACE* face);
+  // Cone faces (not cylinders) that the kernel's cone check finds reaching their apex along an
+  // approximate curve get exact curves on all their edges, with new parameter curves and
+  // tolerances; kernel errors while replacing are absorbed.
+  void CheckAndFixNullEdgeAtApexProb();
+  // A wire body that fails the kernel's entity check is replaced by one wire body per edge (the
+  // old body deleted); any other body passes through. The resulting bodies are appended to
+  // bodies. False only without a body.
+  bool ExplodeFaultyWireBody(ENTITY_LIST& bodies);
+  // A one-edge wire body over a copy of the edge, its vertices tolerized; error 1 without edge
+  // or copy.
+  static outcome rebuildWireEdges(EDGE* edge, BODY*& made);
+
+  // Form fixes. MakeCurvesClosed closes the open intcurve of every closed edge on one vertex
+  // whose end control points agree within Gk_Def::FuzzSnap (the vertex moved onto them).
+  // fixCurveForms sets the form of every edge intcurve from its ends: closed when they meet
+  // within VELresabs, periodic when they also meet smoothly, open otherwise. fixSurfaceForms sets
+  // the forms of exact spline face surfaces from eleven samples along each pair of boundaries
+  // (never making them periodic in u), then their closure from the control net. Kernel errors
+  // pass to the caller.
+  void MakeCurvesClosed();
+  void fixCurveForms();
+  void fixSurfaceForms();
+
+  // Spline faces whose parameter span has no length in u or v: split where their surface is
+  // closed or periodic (the pieces judged again, for a bounded number of rounds), otherwise taken
+  // out of the body and deleted. Asserts (tv_edgeutl) without a body.
+  void removeBadUVFaces();
+  // Faces whose loops run backwards turned round: a face of several loops when every pair of its
+  // loops fails the containment test both ways, a face of one loop when the kernel classifies the
+  // loop as a hole. Stops at the first face without surface or loop; failed blocks are absorbed.
+  void fixFaceLoops();
+
+  // Free curves. fixfreeCurveIrregularity re-interpolates every wire-edge intcurve that the
+  // kernel's curve check finds irregular through 21 samples, keeping the directions at both ends;
+  // false, leaving the later edges, when an interpolation fails. fixfreeCurveSelfInterxn cuts
+  // every self-intersecting wire-edge intcurve down to its edge's range. Kernel errors of the
+  // checks are absorbed.
+  bool fixfreeCurveIrregularity();
+  bool fixfreeCurveSelfInterxn();
+  // Left-over curves: wire-edge intcurves still irregular (fixLeftOverCurveIrreg) or
+  // self-intersecting (fixLeftOverCurveSelfInt) made anew over a grid of 20, else 10, steps that
+  // skips their loops; an edge whose curve cannot be made anew keeps it. Always true.
+  bool fixLeftOverCurveIrreg();
+  bool fixLeftOverCurveSelfInt();
+  // The same for self-intersecting intcurves of a body of unshared edges, their coedges given
+  // parameter curves for the new curves (projected by the kernel on surfaces that are no
+  // splines), then the standard repair when anything changed. False, at once, for a body with an
+  // edge of two coedges.
+  bool fixLeftOverCurveSelfIntTrim();
+
+  // Sliver faces (one loop of four edges, two opposite ones straight, long against the other two
+  // and on each other within the tolerance) killed and taken into the face across one long side,
+  // whose boundary then runs along the sliver's three other sides as tolerant edges. The working
+  // tolerance is the body's sliver tolerance with useSliverTolerance, else the smaller of tol and
+  // that. Announced as the task "RemoveSliverFaces".
+  void removeSliverFaces(double tol, bool useSliverTolerance);
+
+  // Small edges collapsed (Tv_EdgeProcessor::removeEdge) at the smaller of tol and the body's
+  // sliver tolerance: with zeroLengthOnly the degenerate and zero-length edges, otherwise the
+  // pairs of short edges the kernel finds that form a group of their own at a vertex of three
+  // edges. Announced as the task "RemoveSmallEdges".
+  void removeSmallEdges(double tol, bool zeroLengthOnly);
+  // Edges of face loops shorter than the larger tolerance of their vertices (isSmallTolerantEdge)
+  // collapsed, each edge judged once, in one kernel block; the flag changes nothing.
+  void removeSmallTolerantEdges(bool flag);
+  // Straight edges closed on one vertex and shorter than tol collapsed.
+  void removeSingleVertexSmallLinearEdge(double tol);
+
 private:
+  // 0 left alone, 1 removed, 2 split (every face of the body then judged again).
+  int removeBadUVFace(FACE* face, int round);
+  void removeBadUVFacesOfBody(int round);
+  void detectAndRemoveSliverFaces(double tol, bool useSliverTolerance);
+  void removeZeroLengthEdges(double t);
+  void removeSmallTolerantEdgesWorker(bool flag);
+  void ReplaceEdgeCrvWithExactIntCurves(const ENTITY_LIST& edges);
+
   Tv_BodyTag* body_ = nullptr;
 };
+
+// Adds the parameter-curve boxes of every coedge of the loop to box (coedges without parameter
+// curve add nothing). Nothing for null.
+XTORV2K_EXPORT void loopParBox(LOOP* loop, VELpar_box& box);
 
 // Extends a copy of the face's spline surface to the box (kernel errors of the extension are
 // absorbed), gives it to the face and rebuilds the face's parameter curves; the caller makes sure

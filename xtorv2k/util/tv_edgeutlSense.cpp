@@ -64,10 +64,8 @@ int fullOrderJoins(const spline& extended, const extension_info& u, const extens
 }  // namespace
 
 Tv_PostProcessUtil::Tv_PostProcessUtil(Tv_BodyTag* body) : body_(body) {
-  if (body_ == nullptr) {
-    Gk_ErrMgr::checkAbort();
-    Gk_ErrMgr::doAssert("tv_edgeutl", 169);
-  }
+  Gk_ErrMgr::checkAbort();
+  if (body_ == nullptr) Gk_ErrMgr::doAssert("tv_edgeutl", 169);
 }
 
 bool Tv_PostProcessUtil::correctFaceSense(FACE* face) {

@@ -30,7 +30,9 @@
 #include "veltorv/api_transf.h"
 #include "veltorv/option_header.h"
 #include "veltorv/surface.h"
+#include "veltorv/TEDGE.h"
 #include "xtorv2k/tplgy/repair_test_kit.h"
+#include "xtorv2k/util/healing_test_kit.h"
 
 namespace {
 
@@ -65,6 +67,14 @@ void setOption(const char* name, const QIROValue& value) { ASSERT_TRUE(Tv_Option
 const Trail kPlain = {"+StandardRepair", "+CorrectPlanarFaceSense", "-CorrectPlanarFaceSense", "-StandardRepair"};
 const Trail kWithTrim = {"+StandardRepair", "+TrimFaces", "-TrimFaces", "+CorrectPlanarFaceSense",
                          "-CorrectPlanarFaceSense", "-StandardRepair"};
+const Trail kWithSlivers = {"+StandardRepair",
+                             "+RemoveSliverFacesAndRedundantVertices",
+                             "+RemoveSliverFaces",
+                             "-RemoveSliverFaces",
+                             "-RemoveSliverFacesAndRedundantVertices",
+                             "+CorrectPlanarFaceSense",
+                             "-CorrectPlanarFaceSense",
+                             "-StandardRepair"};
 const Trail kWithResurfacing = {"+StandardRepair", "+Resurfacing", "-Resurfacing", "+CorrectPlanarFaceSense",
                                 "-CorrectPlanarFaceSense", "-StandardRepair"};
 
@@ -102,7 +112,13 @@ const RepairCase kRepairs[] = {
      kWithResurfacing, 1, 0.0, true, true},
     {"FaultySplineTrimmedAfterFailedResurfacing", creasedPatch, [] { setOption("DoSplineResurface", 1); },
      kWithResurfacing, 1, 0.0, true, true},
-    {"ResurfacingOff", creasedPatch, [] { setOption("DoSplineResurface", 0); }, kPlain, 1, 0.0, false, false},
+    // The kernel measures the edges across the crease off the face: the tolerance step makes
+    // them tolerant.
+    {"ResurfacingOff", creasedPatch, [] { setOption("DoSplineResurface", 0); }, kPlain, 1, 0.0, true, false},
+    {"SliverStripTakenIntoTheTop", [] { return blockWithTopStrip(5e-6); },
+     [] { setOption("RemoveSliverFaceTolerance", 1e-5); }, kWithSlivers, 6, 1.0, true, false},
+    {"NoSliverToTake", xtorv::test::makeUnitBlock, [] { setOption("RemoveSliverFaceTolerance", 1e-5); }, kWithSlivers,
+     6, 1.0, false, false},
 };
 
 TEST_F(StandardRepair, RunsTheStepsItsOptionsAskForInOrder) {
@@ -193,6 +209,20 @@ TEST_F(StandardRepair, ResurfacingSkipsBusyFacesAndLargeNets) {
     BodyPtr body(makeSplinePatch(c.nu, c.nv, false, 0.25));
     bodyTag(body.get())->doStandardRepair();
     EXPECT_EQ(anyFaceTrimmed(body.get()), c.considered);
+  }
+}
+
+TEST_F(StandardRepair, EdgesOffTheirFacesComeOutTolerantAndSound) {
+  for (double lift : {1e-5, 1e-4}) {
+    SCOPED_TRACE(lift);
+    Tv_OptionDoc::Reset();
+    BodyPtr sheet(xtorv::test::makeSheetOffItsEdges(lift));
+    bodyTag(sheet.get())->doStandardRepair();
+    ENTITY_LIST edges;
+    api_get_edges(sheet.get(), edges);
+    ASSERT_EQ(edges.iteration_count(), 4);
+    for (int i = 0; i < edges.count(); ++i) EXPECT_TRUE(is_TEDGE(edges[i]));
+    EXPECT_TRUE(measure(sheet.get()).sound);
   }
 }
 

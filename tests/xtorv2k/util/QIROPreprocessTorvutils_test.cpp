@@ -47,6 +47,7 @@
 #include "veltorv/error_system.h"
 #include "veltorv/spline.h"
 #include "xtorv2k/representation/export_test_kit.h"
+#include "xtorv2k/util/healing_test_kit.h"
 
 namespace {
 
@@ -276,6 +277,26 @@ std::vector<BODY*> documentBodies() {
   const VELtransf turn = rotate_transf(0.5, VELvector(0, 0, 1)) * translate_transf(VELvector(5, 0, 0));
   api_apply_transf(block, turn);
   return {block, xtorv::test::makeFullCylinder(), xtorv::test::makeScarredSheet()};
+}
+
+TEST_F(Preprocess, SliverStripsGoInTheBodyRecipesThatAskForIt) {
+  struct Case {
+    const char* recipe;  // or null for the default recipe
+    double sliverTolerance;
+    int faces;  // after the recipe
+  };
+  const Case cases[] = {{nullptr, 1e-5, 6}, {nullptr, 0.0, 7}, {"PreprocessBodyPreProcessMq5", 1e-5, 6}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.recipe != nullptr ? c.recipe : "default") + " " + std::to_string(c.sliverTolerance));
+    Tv_OptionDoc::Reset();
+    if (c.recipe != nullptr) Tv_OptionDoc::Set(c.recipe, QIROValue(true));
+    Tv_OptionDoc::Set("RemoveSliverFaceTolerance", QIROValue(c.sliverTolerance));
+    BODY* block = own(xtorv2k::test::blockWithTopStrip(5e-6));
+    QIROPreprocessTorvUtils::PreProcessBody(tagOf(block));
+    EXPECT_EQ(listed(block, api_get_faces).size(), static_cast<std::size_t>(c.faces));
+    const Measure after = measure(block);
+    EXPECT_NEAR(after.volume, 1.0, 1e-6);
+  }
 }
 
 TEST_F(Preprocess, EveryDocumentRecipeKeepsTheShapesOfTheBodiesItPrepares) {

@@ -31,6 +31,14 @@ BODY* blockWithShortEdge(double gap, EDGE** shortEdge) {
   return body;
 }
 
+BODY* blockWithTopStrip(double width) {
+  std::vector<VELposition> p;
+  for (int i = 0; i < 8; ++i) p.emplace_back((i & 1) ? 1 : 0, (i & 2) ? 1 : 0, (i & 4) ? 1 : 0);
+  p.emplace_back(0, 1 - width, 1);
+  p.emplace_back(1, 1 - width, 1);
+  return polyhedronBody(p, {{0, 2, 3, 1}, {4, 5, 9, 8}, {8, 9, 7, 6}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 4, 8, 6, 2}, {1, 3, 7, 9, 5}});
+}
+
 Verdict judge(BODY* body, bool requirePcurves) {
   Verdict v;
   xtorv::test::CheckOptions options;

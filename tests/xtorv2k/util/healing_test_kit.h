@@ -25,6 +25,10 @@ BODY* polyhedronBody(const std::vector<VELposition>& points, const std::vector<s
 // edge shared by the faces x = 1 and y = 1; *shortEdge receives that edge. Volume 1 less a sliver.
 BODY* blockWithShortEdge(double gap, EDGE** shortEdge = nullptr);
 
+// The unit block whose top is cut at y = 1 - width into a face and a strip of that width along
+// the back edge (seven faces, fifteen edges, ten vertices).
+BODY* blockWithTopStrip(double width);
+
 // What the independent judges say of a body.
 struct Verdict {
   std::string checkerFaults;  // empty for a sound body

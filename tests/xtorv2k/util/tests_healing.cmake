@@ -6,5 +6,12 @@ list(APPEND XTORV2K_TEST_SOURCES
   util/tv_edgeutlSplit_test.cpp
   util/tv_edgeutlSense_test.cpp
   util/tv_vertexutil_test.cpp
+  util/tv_edgeutlRemoval_test.cpp
+  util/tv_edgeutlExtend_test.cpp
+  util/QIROTorvEntityTolerizer_test.cpp
+  util/QIROtvrepairutilsBody_test.cpp
+  util/tv_edgeutlForms_test.cpp
+  util/tv_edgeutlFaces_test.cpp
+  util/tv_edgeutlFree_test.cpp
   util/QIROStepTorvHealerDisc_test.cpp
 )
