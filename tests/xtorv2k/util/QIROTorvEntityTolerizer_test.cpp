@@ -35,19 +35,7 @@ using xtorv2k::detail::inApiBlock;
 using xtorv2k::test::isSound;
 using xtorv2k::test::tag;
 
-class EntityTolerizer : public xtorv2k::test::CachesEmpty {
-protected:
-  void SetUp() override {
-    CachesEmpty::SetUp();
-    Tv_OptionDoc::Reset();
-    reset_all_options();
-  }
-  void TearDown() override {
-    Tv_OptionDoc::Reset();
-    reset_all_options();
-    CachesEmpty::TearDown();
-  }
-};
+class EntityTolerizer : public xtorv2k::test::HealingTest {};
 
 // The values and push depths of the options the passes push and pop.
 std::vector<std::string> optionState() {

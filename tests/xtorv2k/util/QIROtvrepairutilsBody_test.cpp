@@ -39,19 +39,7 @@ using xtorv2k::test::isSound;
 using xtorv2k::test::judge;
 using xtorv2k::test::tag;
 
-class RepairUtils : public xtorv2k::test::CachesEmpty {
-protected:
-  void SetUp() override {
-    CachesEmpty::SetUp();
-    Tv_OptionDoc::Reset();
-    reset_all_options();
-  }
-  void TearDown() override {
-    Tv_OptionDoc::Reset();
-    reset_all_options();
-    CachesEmpty::TearDown();
-  }
-};
+class RepairUtils : public xtorv2k::test::HealingTest {};
 
 std::vector<FACE*> blockAt(double x0) {
   std::vector<VELposition> p;

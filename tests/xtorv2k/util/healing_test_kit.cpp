@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "qirotorvbase/Tv_OptionDoc.h"
 #include "support/kernel/BodyChecker.h"
 #include "support/kernel/OcctBody.h"
 #include "support/kernel/TopologyBuilder.h"
@@ -10,8 +11,21 @@
 #include "veltorv/ENTITY_LIST.h"
 #include "veltorv/VERTEX.h"
 #include "veltorv/api_topology.h"
+#include "veltorv/option_header.h"
 
 namespace xtorv2k::test {
+
+void HealingTest::SetUp() {
+  CachesEmpty::SetUp();
+  Tv_OptionDoc::Reset();
+  reset_all_options();
+}
+
+void HealingTest::TearDown() {
+  Tv_OptionDoc::Reset();
+  reset_all_options();
+  CachesEmpty::TearDown();
+}
 
 using xtorv::test::TopologyBuilder;
 

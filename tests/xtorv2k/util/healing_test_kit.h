@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "veltorv/VELposition.h"
+#include "xtorv2k/tplgy/tplgy_test_kit.h"
 
 class BODY;
 class EDGE;
@@ -16,6 +17,14 @@ class FACE;
 class VERTEX;
 
 namespace xtorv2k::test {
+
+// The healing tests' fixture: empty caches, and the connector's and the kernel's options at
+// their defaults before and after each test.
+class HealingTest : public CachesEmpty {
+protected:
+  void SetUp() override;
+  void TearDown() override;
+};
 
 // A polyhedron body over the points, each face a list of point indices anticlockwise seen from
 // outside; faces sharing two consecutive points share that edge.

@@ -45,17 +45,7 @@ using xtorv2k::detail::inApiBlock;
 using xtorv2k::test::isSound;
 using xtorv2k::test::tag;
 
-class SplineExtension : public xtorv2k::test::CachesEmpty {
-protected:
-  void SetUp() override {
-    CachesEmpty::SetUp();
-    Tv_OptionDoc::Reset();
-  }
-  void TearDown() override {
-    Tv_OptionDoc::Reset();
-    CachesEmpty::TearDown();
-  }
-};
+class SplineExtension : public xtorv2k::test::HealingTest {};
 
 // A bicubic spline plane z = 0 over [0, 1] x [0, 1] (x = u, y = v) under a square face that
 // reaches x = `reach`; the parameter curves are the straight lines between the corners' (x, y),

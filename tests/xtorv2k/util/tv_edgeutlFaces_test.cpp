@@ -31,17 +31,7 @@ using xtorv::test::TopologyBuilder;
 using xtorv2k::test::isSound;
 using xtorv2k::test::tag;
 
-class BadFaces : public xtorv2k::test::CachesEmpty {
-protected:
-  void SetUp() override {
-    CachesEmpty::SetUp();
-    Tv_OptionDoc::Reset();
-  }
-  void TearDown() override {
-    Tv_OptionDoc::Reset();
-    CachesEmpty::TearDown();
-  }
-};
+class BadFaces : public xtorv2k::test::HealingTest {};
 
 TEST_F(BadFaces, FacesWhoseLoopsRunBackwardsAreTurned) {
   struct Case {

@@ -43,17 +43,7 @@ using xtorv2k::test::tag;
 
 const double kPi = std::acos(-1.0);
 
-class FormFixes : public xtorv2k::test::CachesEmpty {
-protected:
-  void SetUp() override {
-    CachesEmpty::SetUp();
-    Tv_OptionDoc::Reset();
-  }
-  void TearDown() override {
-    Tv_OptionDoc::Reset();
-    CachesEmpty::TearDown();
-  }
-};
+class FormFixes : public xtorv2k::test::HealingTest {};
 
 // The rational quadratic unit circle about the origin in z = 0 (nine control points, quarter turns
 // between knots) with the given stored form; its last control point is moved by `gap` along y.

@@ -23,6 +23,7 @@
 #include "veltorv/curve_check.h"
 #include "veltorv/intcurve.h"
 #include "xtorv2k/tplgy/tplgy_test_kit.h"
+#include "xtorv2k/util/healing_test_kit.h"
 
 namespace {
 
@@ -30,17 +31,7 @@ using xtorv::test::TopologyBuilder;
 using xtorv2k::detail::inApiBlock;
 using xtorv2k::test::tag;
 
-class FreeCurves : public xtorv2k::test::CachesEmpty {
-protected:
-  void SetUp() override {
-    CachesEmpty::SetUp();
-    Tv_OptionDoc::Reset();
-  }
-  void TearDown() override {
-    Tv_OptionDoc::Reset();
-    CachesEmpty::TearDown();
-  }
-};
+class FreeCurves : public xtorv2k::test::HealingTest {};
 
 // A wire of one edge over an intcurve of the B-spline, its whole range or the given one.
 BODY* wireOver(bs3_curve bs, const VELinterval* range = nullptr) {

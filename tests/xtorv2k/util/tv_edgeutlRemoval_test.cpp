@@ -40,17 +40,7 @@ using xtorv2k::test::judge;
 using xtorv2k::test::polyhedronBody;
 using xtorv2k::test::tag;
 
-class Removal : public xtorv2k::test::CachesEmpty {
-protected:
-  void SetUp() override {
-    CachesEmpty::SetUp();
-    Tv_OptionDoc::Reset();
-  }
-  void TearDown() override {
-    Tv_OptionDoc::Reset();
-    CachesEmpty::TearDown();
-  }
-};
+class Removal : public xtorv2k::test::HealingTest {};
 
 TEST_F(Removal, ASliverStripIsTakenIntoTheFaceAcrossItsLongSide) {
   BODY* block = xtorv2k::test::blockWithTopStrip(5e-6);

@@ -44,19 +44,7 @@ using xtorv2k::test::isSound;
 using xtorv2k::test::judge;
 using xtorv2k::test::tag;
 
-class PostProcessUtil : public xtorv2k::test::CachesEmpty {
-protected:
-  void SetUp() override {
-    CachesEmpty::SetUp();
-    Tv_OptionDoc::Reset();
-    reset_all_options();
-  }
-  void TearDown() override {
-    Tv_OptionDoc::Reset();
-    reset_all_options();
-    CachesEmpty::TearDown();
-  }
-};
+class PostProcessUtil : public xtorv2k::test::HealingTest {};
 
 double areaOf(FACE* face) { return ent_area_prop(face, 1e-6).area(); }
 

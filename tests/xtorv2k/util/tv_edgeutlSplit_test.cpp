@@ -35,17 +35,7 @@ using xtorv::test::TopologyBuilder;
 using xtorv2k::test::entityCounts;
 using xtorv2k::test::isSound;
 
-class EdgeSplitting : public xtorv2k::test::CachesEmpty {
-protected:
-  void SetUp() override {
-    CachesEmpty::SetUp();
-    Tv_OptionDoc::Reset();
-  }
-  void TearDown() override {
-    Tv_OptionDoc::Reset();
-    CachesEmpty::TearDown();
-  }
-};
+class EdgeSplitting : public xtorv2k::test::HealingTest {};
 
 // An edge on an intcurve through the corners (0, 0, 0), (1, 0, 0), (1, 1, 0), of the given
 // degree (knots of full multiplicity at the corners, so the curve passes them with a kink).

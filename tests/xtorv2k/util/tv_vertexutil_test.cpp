@@ -44,17 +44,7 @@ using xtorv2k::test::polyhedronBody;
 
 const double kPi = std::acos(-1.0);
 
-class VertexUtil : public xtorv2k::test::CachesEmpty {
-protected:
-  void SetUp() override {
-    CachesEmpty::SetUp();
-    Tv_OptionDoc::Reset();
-  }
-  void TearDown() override {
-    Tv_OptionDoc::Reset();
-    CachesEmpty::TearDown();
-  }
-};
+class VertexUtil : public xtorv2k::test::HealingTest {};
 
 // The unit block whose edge along x at y = 0, z = 0 is split at (0.5, 0, 0) (point 8).
 BODY* blockWithSplitEdge() {

@@ -20,15 +20,7 @@
 using veltorv::detail::allocated;
 using veltorv::detail::fail;
 
-namespace {
-
-void checkLive(const ENTITY* e, int (*isKind)(const ENTITY*)) {
-  if (e == nullptr) fail(veltorv::ApiError::NullInput);
-  if (live_entity(e) == nullptr) fail(veltorv::ApiError::NotLive);
-  if (!isKind(e)) fail(veltorv::ApiError::WrongType);
-}
-
-}  // namespace
+using veltorv::detail::checkLive;
 
 EDGE* sg_split_edge_at_vertex(EDGE* edge, VERTEX* vertex, double param, ENTITY_LIST* new_coedges, bool) {
   checkLive(edge, is_EDGE);

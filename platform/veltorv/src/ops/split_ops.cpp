@@ -26,15 +26,7 @@
 using veltorv::detail::allocated;
 using veltorv::detail::fail;
 
-namespace {
-
-void checkLive(const ENTITY* e, int (*isKind)(const ENTITY*)) {
-  if (e == nullptr) fail(veltorv::ApiError::NullInput);
-  if (live_entity(e) == nullptr) fail(veltorv::ApiError::NotLive);
-  if (!isKind(e)) fail(veltorv::ApiError::WrongType);
-}
-
-}  // namespace
+using veltorv::detail::checkLive;
 
 outcome api_split_edge_at_disc(EDGE* edge, ENTITY_LIST& new_edges, int order, const void*) {
   API_BEGIN

@@ -29,13 +29,9 @@
 using veltorv::detail::allocated;
 using veltorv::detail::fail;
 
-namespace {
+using veltorv::detail::checkLive;
 
-void checkLive(const ENTITY* e, int (*isKind)(const ENTITY*)) {
-  if (e == nullptr) fail(veltorv::ApiError::NullInput);
-  if (live_entity(e) == nullptr) fail(veltorv::ApiError::NotLive);
-  if (!isKind(e)) fail(veltorv::ApiError::WrongType);
-}
+namespace {
 
 VERTEX* copyVertex(const VERTEX* v) {
   if (v == nullptr) return nullptr;
