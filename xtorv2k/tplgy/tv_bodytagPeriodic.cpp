@@ -9,6 +9,7 @@
 #include "tplgy/tv_bodytagSplit.h"
 #include "tplgy/tv_edgetag.h"
 #include "tplgy/tv_tagwalk.h"
+#include "util/tv_edgeutl.h"
 #include "veltorv/BODY.h"
 #include "veltorv/EDGE.h"
 #include "veltorv/ENTITY_LIST.h"
@@ -55,7 +56,14 @@ void Tv_BodyTag::splitPeriodics() {
         sg_split_edges_at_poles(body);
       API_END
     }
+    const bool mq5 = QIROOptionUtils::GetBoolValue(Tv_OptionDoc::PreprocessBodyPreProcessMq5);
+    if (mq5) {
+      splitEdgesAtCurveDiscontinuities(body);
+      splitAllEdgesAtDisc(body);
+    }
+    trimAndSplitClosedEdges(body);
     trimAndAddPCurves(this, body);
+    if (mq5) splitClosedSplineFaces(body);
   }
   QIROEndTaskEvent::Fire(0, QIROString("PreprocessSplitPeriodicEnd"), QIROString("PreprocessSplitPeriodic"),
                          kEventLevel, true);

@@ -107,13 +107,18 @@ TEST_F(BodySplits, PeriodicSplitWorksOnlyWithItsOptionAndAlwaysAnnouncesItself) 
   };
   for (const Case& c : {Case{"Cylinder", xtorv::test::makeFullCylinder, 4, 6 * kPi},
                         Case{"SplineBand", xtorv::test::makeSplineBand, 2, 2 * kPi},
-                        Case{"Block", xtorv::test::makeUnitBlock, 6, 6.0}}) {
+                        Case{"Block", xtorv::test::makeUnitBlock, 6, 6.0},
+                        Case{"DiscOnAPlane", [] { return xtorv::test::makeSheetWithDiscs(1, 0.5); }, 2, 1.0 + kPi / 4}}) {
     SCOPED_TRACE(c.name);
     BodyPtr body(c.make());
     xtorv::test::EventRecorder events;
     bodyTag(body.get())->splitPeriodics();
     EXPECT_EQ(taskTrail(events), trail);
     EXPECT_EQ(countsOf(body.get()).faces, c.faces);
+    // Closed edges (the circles, also the disc's on its plane) come out split in two.
+    ENTITY_LIST edges;
+    api_get_edges(body.get(), edges);
+    for (int i = 0; i < edges.count(); ++i) EXPECT_NE(static_cast<EDGE*>(edges[i])->start(), static_cast<EDGE*>(edges[i])->end());
     const Measures m = measure(body.get());
     EXPECT_NEAR(m.area, c.area, 1e-3 * c.area);
   }
