@@ -2,6 +2,7 @@
 // Further operations on 3D B-spline curves that the import's repairs use: making two curves
 // compatible, removing surplus knots, setting the form from the geometry, the plane of a planar
 // curve and the end tangents. Ownership and bad-input rules are those of bs3_curve.h.
+#include "veltorv/VELposition.h"
 #include "veltorv/VELtolerance.h"
 #include "veltorv/VELunit_vector.h"
 #include "veltorv/VELvector.h"
@@ -21,6 +22,16 @@ VELTORV_EXPORT int bs3_curve_compat(bs3_curve a, bs3_curve b);
 // that is smaller. Answers the number of knots removed (counted with multiplicity).
 VELTORV_EXPORT int bs3_curve_fix_extra_knots(bs3_curve cur, const check_fix& fix = check_fix());
 
+// Removes control points that lie closer than fix.fit_tol (VELresabs when that is not positive)
+// to their neighbour, by removing interior knots as far as that keeps the curve, parameterisation
+// included, within the same tolerance. Answers how many control points went; a coincidence that
+// no such removal clears stays. result is left as it is.
+VELTORV_EXPORT int bs3_curve_fix_coi_verts(bs3_curve cur, const check_fix& fix, check_fix& result);
+// The number of neighbouring control points closer than tol (VELresabs when not positive).
+VELTORV_EXPORT int bs3_curve_coincident_ctrlpts(bs3_curve cur, double tol = VELresabs);
+// The fit tolerance that a curve through the num_pts points may be held to: tol, or VELresabs
+// when tol is smaller; 0.0 for fewer than two points or a point or tolerance that is not finite.
+VELTORV_EXPORT double bs3_curve_set_fitol(int num_pts, const VELposition pts[], double tol);
 // Sets the form from the geometry (bs3_curve_determine_form under the name callers use).
 VELTORV_EXPORT bs_form bs3_curve_set_form(bs3_curve cur);
 

@@ -17,6 +17,9 @@
 #include "veltorv/bs_form.h"
 #include "veltorv/veltorv_export.h"
 
+class check_fix;
+class check_status_list;
+
 // Kernel curve type numbers (curve::type()).
 enum curve_type_number {
   straight_type_number = 1,
@@ -99,6 +102,21 @@ public:
 
   // A new curve over the range (a copy limited to it); null for an empty or non-finite range.
   virtual curve* subset(const VELinterval& range) const;
+  // Cuts the curve at t: answers a new curve (the caller's) over the part of the range below t
+  // and keeps the part above t. A periodic curve hands out the period that ends at t and keeps
+  // the one that starts there. Null, changing nothing, when t is not a finite parameter strictly
+  // inside the range. pos is accepted for callers that pass the point at t and is not used.
+  virtual curve* split(double t, const VELposition* pos = nullptr);
+  // Checks the curve's B-spline (an intcurve's own; other kinds have none and report nothing) for
+  // the statuses wanted (null: both it knows) and answers a new list of those still present, or
+  // null (check_status.h's rules). check_coincident_ctrlpts: two neighbouring control points
+  // closer than input.fit_tol (VELresabs when not positive); check_bad_closure: a closed or
+  // periodic form whose ends lie farther apart than that. With input.fix_flags set, coincident
+  // control points go where knot removal within the tolerance allows it
+  // (bs3_curve_fix_coi_verts) and a false closure is made open; result.fix_flags then says
+  // whether anything changed (1) or not (0).
+  check_status_list* check(const check_fix& input, check_fix& result,
+                           const check_status_list* wanted = nullptr);
   // Drops cached data; the equations here keep none that could go stale.
   virtual void change_event() {}
 

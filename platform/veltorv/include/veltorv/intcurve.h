@@ -67,6 +67,8 @@ public:
   int discontinuous_at(double t) const override;
   // A new intcurve over a subset of the B-spline (exact); null for a range outside the curve.
   curve* subset(const VELinterval& range) const override;
+  // Cuts the B-spline itself (exactly), so that neither piece carries the other's spans.
+  curve* split(double t, const VELposition* pos = nullptr) override;
 
 protected:
   VELinterval natural_range() const override;

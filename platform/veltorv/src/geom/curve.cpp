@@ -230,6 +230,21 @@ curve* curve::subset(const VELinterval& range) const {
   return copy;
 }
 
+curve* curve::split(double t, const VELposition*) {
+  const VELinterval range = param_range();
+  if (!std::isfinite(t) || !range.finite()) return nullptr;
+  if (periodic()) {
+    const double period = param_period();
+    curve* part = subset(VELinterval(t - period, t));
+    if (part != nullptr) limit(VELinterval(t, t + period));
+    return part;
+  }
+  if (!(t > range.start_pt() && t < range.end_pt())) return nullptr;
+  curve* part = subset(VELinterval(range.start_pt(), t));
+  if (part != nullptr) limit(VELinterval(t, range.end_pt()));
+  return part;
+}
+
 void curve::negate_subset() {
   if (subsetted()) subset_.negate();
 }

@@ -262,6 +262,23 @@ int intcurve::discontinuous_at(double t) const {
   return bs3_curve_degree(c) - mult + 1;
 }
 
+curve* intcurve::split(double t, const VELposition* pos) {
+  const VELinterval range = param_range();
+  if (periodic() || data_->cur() == nullptr || !std::isfinite(t) || !range.finite() ||
+      !(t > range.start_pt() && t < range.end_pt()))
+    return curve::split(t, pos);
+  curve* part = subset(VELinterval(range.start_pt(), t));
+  if (part == nullptr) return nullptr;
+  const VELinterval rest(t, range.end_pt());
+  if (data_->subset_to(reversed_ ? -rest : rest)) {
+    unlimit();
+    if (!(natural_range() == rest)) limit(rest);
+  } else {
+    limit(rest);
+  }
+  return part;
+}
+
 curve* intcurve::subset(const VELinterval& range) const {
   if (!range.finite() || range.empty() || data_->cur() == nullptr) return nullptr;
   std::unique_ptr<int_cur> piece(data_->copy());

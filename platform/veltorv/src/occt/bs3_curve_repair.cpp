@@ -87,6 +87,62 @@ int bs3_curve_fix_extra_knots(bs3_curve cur, const check_fix& fix) {
       0);
 }
 
+namespace {
+
+int coincidentPoles(const Handle(Geom_BSplineCurve)& c, double tol) {
+  int count = 0;
+  for (int i = 1; i < c->NbPoles(); ++i) {
+    if (c->Pole(i).Distance(c->Pole(i + 1)) < tol) ++count;
+  }
+  return count;
+}
+
+double coincidenceTolerance(double tol) { return tol > 0.0 && std::isfinite(tol) ? tol : VELresabs; }
+
+}  // namespace
+
+int bs3_curve_coincident_ctrlpts(bs3_curve cur, double tol) {
+  if (cur == nullptr) return 0;
+  return coincidentPoles(cur->occ(), coincidenceTolerance(tol));
+}
+
+int bs3_curve_fix_coi_verts(bs3_curve cur, const check_fix& fix, check_fix&) {
+  if (cur == nullptr) return 0;
+  const double tol = coincidenceTolerance(fix.fit_tol);
+  if (coincidentPoles(cur->occ(), tol) == 0) return 0;
+  return guarded(
+      [&]() {
+        Handle(Geom_BSplineCurve) c = Handle(Geom_BSplineCurve)::DownCast(cur->occ()->Copy());
+        const int before = c->NbPoles();
+        // Each round removes one knot whose removal keeps the curve and lowers the number of
+        // coincidences; a knot that does neither stays.
+        bool progress = true;
+        while (progress && coincidentPoles(c, tol) > 0) {
+          progress = false;
+          const int coincidences = coincidentPoles(c, tol);
+          for (int k = 2; k <= c->NbKnots() - 1 && !progress; ++k) {
+            Handle(Geom_BSplineCurve) trial = Handle(Geom_BSplineCurve)::DownCast(c->Copy());
+            if (!trial->RemoveKnot(k, trial->Multiplicity(k) - 1, tol)) continue;
+            if (coincidentPoles(trial, tol) >= coincidences) continue;
+            c = trial;
+            progress = true;
+          }
+        }
+        const int removed = before - c->NbPoles();
+        if (removed > 0) cur->replace(c);
+        return removed;
+      },
+      0);
+}
+
+double bs3_curve_set_fitol(int num_pts, const VELposition pts[], double tol) {
+  if (num_pts < 2 || pts == nullptr || !std::isfinite(tol)) return 0.0;
+  for (int i = 0; i < num_pts; ++i) {
+    if (!std::isfinite(pts[i].x()) || !std::isfinite(pts[i].y()) || !std::isfinite(pts[i].z())) return 0.0;
+  }
+  return std::max(tol, VELresabs);
+}
+
 bs_form bs3_curve_set_form(bs3_curve cur) { return bs3_curve_determine_form(cur); }
 
 int bs3_curve_planar(bs3_curve cur, VELvector& normal, double tol) {
