@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "qirobase/Gk_ErrMgr.h"
@@ -50,45 +48,94 @@ void mergeOrReport(Tv_CoedgeTag* a, Tv_CoedgeTag* b) {
 
 // The end points of the free coedges by grid cell, so that a coedge finds the coedges whose end
 // lies near its start without measuring against all of them. Cells are four tolerances wide and
-// the neighbouring cells are searched too, so every end within the tolerance is found even after
-// merged vertices moved by up to a tolerance.
+// the cells within two tolerances of the point are searched, so every end within the tolerance is
+// found even after merged vertices moved by up to a tolerance. The cells are chains through one
+// index array in an open-addressing table sized for the coedges given, so that sewing a large
+// boundary allocates nothing per coedge.
 class EndGrid {
 public:
-  explicit EndGrid(double tolerance) : cell_(std::max(4.0 * tolerance, 1e-12)) {}
+  EndGrid(double tolerance, std::size_t expected)
+      : cell_(std::max(4.0 * tolerance, 1e-12)), reach_(2.0 * tolerance) {
+    std::size_t slots = 16;
+    while (slots < 2 * expected) slots *= 2;
+    slots_.assign(slots, Slot{});
+    next_.reserve(expected);
+  }
 
-  void add(int index, const VELposition& end) { cells_[key(cellOf(end))].push_back(index); }
+  // Entries are numbered in the order they are added, from 0.
+  void add(const VELposition& end) {
+    const int index = static_cast<int>(next_.size());
+    Slot& slot = find(cellOf(end.x(), end.y(), end.z()), true);
+    next_.push_back(slot.head);
+    slot.head = index;
+  }
 
-  // The indices near p, ascending.
-  std::vector<int> near(const VELposition& p) const {
-    std::vector<int> found;
-    const Cell c = cellOf(p);
-    for (std::int64_t dx = -1; dx <= 1; ++dx)
-      for (std::int64_t dy = -1; dy <= 1; ++dy)
-        for (std::int64_t dz = -1; dz <= 1; ++dz) {
-          auto it = cells_.find(key({c.x + dx, c.y + dy, c.z + dz}));
-          if (it != cells_.end()) found.insert(found.end(), it->second.begin(), it->second.end());
+  // The indices of the entries near p, ascending, into found (emptied first).
+  void near(const VELposition& p, std::vector<int>& found) {
+    found.clear();
+    const Cell low = cellOf(p.x() - reach_, p.y() - reach_, p.z() - reach_);
+    const Cell high = cellOf(p.x() + reach_, p.y() + reach_, p.z() + reach_);
+    for (std::int64_t x = low.x; x <= high.x; ++x)
+      for (std::int64_t y = low.y; y <= high.y; ++y)
+        for (std::int64_t z = low.z; z <= high.z; ++z) {
+          for (int i = find({x, y, z}, false).head; i >= 0; i = next_[static_cast<std::size_t>(i)]) found.push_back(i);
         }
     std::sort(found.begin(), found.end());
-    found.erase(std::unique(found.begin(), found.end()), found.end());
-    return found;
   }
 
 private:
   struct Cell {
     std::int64_t x, y, z;
+    bool operator==(const Cell& o) const { return x == o.x && y == o.y && z == o.z; }
   };
-  Cell cellOf(const VELposition& p) const {
-    return {static_cast<std::int64_t>(std::floor(p.x() / cell_)), static_cast<std::int64_t>(std::floor(p.y() / cell_)),
-            static_cast<std::int64_t>(std::floor(p.z() / cell_))};
+  struct Slot {
+    Cell cell{0, 0, 0};
+    int head = -1;
+    bool used = false;
+  };
+
+  Cell cellOf(double x, double y, double z) const {
+    return {static_cast<std::int64_t>(std::floor(x / cell_)), static_cast<std::int64_t>(std::floor(y / cell_)),
+            static_cast<std::int64_t>(std::floor(z / cell_))};
   }
-  static std::uint64_t key(const Cell& c) {
+  static std::uint64_t hash(const Cell& c) {
     std::uint64_t h = static_cast<std::uint64_t>(c.x) * 0x9E3779B97F4A7C15ull;
     h ^= static_cast<std::uint64_t>(c.y) + 0x7F4A7C159E3779B9ull + (h << 6) + (h >> 2);
     h ^= static_cast<std::uint64_t>(c.z) + 0x94D049BB133111EBull + (h << 6) + (h >> 2);
-    return h;
+    return h ^ (h >> 29);
   }
+  // The slot of the cell; with insert, an empty slot is taken for a cell not there yet (the
+  // table is kept at most half full). Without, an unused slot (head -1) answers a cell not there.
+  Slot& find(const Cell& c, bool insert) {
+    if (insert && 2 * (used_ + 1) > slots_.size()) grow();
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = hash(c) & mask;; i = (i + 1) & mask) {
+      Slot& slot = slots_[i];
+      if (slot.used && slot.cell == c) return slot;
+      if (!slot.used) {
+        if (!insert) return slot;
+        slot.used = true;
+        slot.cell = c;
+        ++used_;
+        return slot;
+      }
+    }
+  }
+  void grow() {
+    std::vector<Slot> old;
+    old.swap(slots_);
+    slots_.assign(old.size() * 2, Slot{});
+    used_ = 0;
+    for (const Slot& s : old) {
+      if (s.used) find(s.cell, true).head = s.head;
+    }
+  }
+
   double cell_;
-  std::unordered_map<std::uint64_t, std::vector<int>> cells_;
+  double reach_;
+  std::vector<Slot> slots_;
+  std::vector<int> next_;
+  std::size_t used_ = 0;
 };
 
 VELposition startOf(Tv_CoedgeTag* tag) {
@@ -105,10 +152,13 @@ VELposition endOf(Tv_CoedgeTag* tag) {
 // twice (a non-manifold ring that would otherwise keep the walk going for ever).
 Tv_CoedgeTag* nextFree(Tv_CoedgeTag* tag) {
   COEDGE* c = entityOf(tag);
-  std::unordered_set<const COEDGE*> seen;
+  // The coedges crossed round one vertex: few, so a list searched from the start does.
+  thread_local std::vector<const COEDGE*> seen;
+  seen.clear();
   COEDGE* n = c->next();
   while (n != nullptr && n != c && n->partner() != nullptr) {
-    if (!seen.insert(n).second) return nullptr;
+    if (std::find(seen.begin(), seen.end(), n) != seen.end()) return nullptr;
+    seen.push_back(n);
     n = n->partner()->next();
   }
   if (n == nullptr || n == c) return nullptr;
@@ -120,12 +170,15 @@ Tv_CoedgeTag* nextFree(Tv_CoedgeTag* tag) {
 QIRODynamicArray<Tv_StCycle> buildCycles(const QIRODynamicArray<Tv_CoedgeTag*>& coedges) {
   const double t = kGrowth * stitchToleranceValue;
   std::vector<Tv_CoedgeTag*> free;
-  EndGrid ends(t);
+  free.reserve(static_cast<std::size_t>(coedges.size()));
+  EndGrid ends(t, static_cast<std::size_t>(coedges.size()));
+  std::vector<int> near;
   for (Tv_CoedgeTag* a : coedges) {
     if (a == nullptr) continue;
     bool matched = false;
     if (!zeroLength(a, t)) {
-      for (int i : ends.near(startOf(a))) {
+      ends.near(startOf(a), near);
+      for (int i : near) {
         Tv_CoedgeTag* b = free[static_cast<std::size_t>(i)];
         if (b == nullptr || zeroLength(b, t) || !coedgesMatch(a, b, t)) continue;
         mergeOrReport(a, b);
@@ -134,7 +187,7 @@ QIRODynamicArray<Tv_StCycle> buildCycles(const QIRODynamicArray<Tv_CoedgeTag*>& 
       }
     }
     if (!matched) {
-      ends.add(static_cast<int>(free.size()), endOf(a));
+      ends.add(endOf(a));
       free.push_back(a);
     }
   }
