@@ -9,4 +9,8 @@ list(APPEND XTORV2K_SOURCES
   stitch/tv_trimfacecntlFit.cpp
   stitch/tv_trimfacecntlDisc.cpp
   stitch/tv_trimfacecntlJordon.cpp
+  stitch/tv_trimfacecntlJordonSeed.cpp
+  stitch/tv_trimfacecntlContour.cpp
+  stitch/tv_trimfacecntl.cpp
+  stitch/tv_stitchce.cpp
 )

@@ -301,19 +301,19 @@ Tv_PCurveRebuild& rebuildCurveFromPCurve(Tv_PCurveRebuild& r, pcurve* pc, int mi
   Gk_Partition partition = xtorv2k::detail::knotPartition(pc->cur());
   if (pc->reversed()) partition.reverse();
   const int m = std::max(partition.degree(), minPoints) + 1;
-  std::vector<bs3_curve> spans;
-  for (int i = 0; i + 1 < partition.n_brk(); ++i) {
-    const Gk_Domain domain(partition.brk(i), partition.brk(i + 1), Gk_Def::FuzzKnot);
+  // One span through `count` samples (the ends and evenly placed interior points far enough from
+  // the last point taken).
+  auto interpolate = [&](const Gk_Domain& domain, int count, std::vector<double>& params) {
     std::vector<VELposition> points;
-    std::vector<double> params;
+    params.clear();
     QIROPoint3D point;
     QIROPoint3D tangent;
     evalPCurveOnSurface(r, point, domain.low(), &tangent, 1);
     const VELvector startDir = toVector(tangent).len() > VELresnor ? toVector(tangent) : VELvector(0, 0, 0);
     points.push_back(toPosition(point));
     params.push_back(domain.low());
-    for (int k = 1; k <= m - 2; ++k) {
-      const double t = domain.locate(static_cast<double>(k) / (m - 1));
+    for (int k = 1; k <= count - 2; ++k) {
+      const double t = domain.locate(static_cast<double>(k) / (count - 1));
       evalPCurveOnSurface(r, point, t, nullptr, 0);
       if ((toPosition(point) - points.back()).len() >= 10.0 * VELresabs) {
         points.push_back(toPosition(point));
@@ -324,8 +324,36 @@ Tv_PCurveRebuild& rebuildCurveFromPCurve(Tv_PCurveRebuild& r, pcurve* pc, int mi
     const VELvector endDir = toVector(tangent).len() > VELresnor ? toVector(tangent) : VELvector(0, 0, 0);
     points.push_back(toPosition(point));
     params.push_back(domain.high());
-    spans.push_back(bs3_curve_interp_knots(static_cast<int>(points.size()), points.data(), params.data(), startDir,
-                                           endDir));
+    return bs3_curve_interp_knots(static_cast<int>(points.size()), points.data(), params.data(), startDir, endDir);
+  };
+  // The largest distance between the span and the surface image half way between its samples.
+  auto deviation = [&](bs3_curve span, const std::vector<double>& params) {
+    double worst = 0.0;
+    QIROPoint3D point;
+    for (std::size_t k = 0; span != nullptr && k + 1 < params.size(); ++k) {
+      const double t = 0.5 * (params[k] + params[k + 1]);
+      evalPCurveOnSurface(r, point, t, nullptr, 0);
+      VELposition on;
+      bs3_curve_eval(t, span, on);
+      worst = std::max(worst, (on - toPosition(point)).len());
+    }
+    return worst;
+  };
+  std::vector<bs3_curve> spans;
+  for (int i = 0; i + 1 < partition.n_brk(); ++i) {
+    const Gk_Domain domain(partition.brk(i), partition.brk(i + 1), Gk_Def::FuzzKnot);
+    std::vector<double> params;
+    int count = m;
+    bs3_curve span = interpolate(domain, count, params);
+    // The span must keep to the surface image within the fit tolerance: a parameter curve that
+    // turns far on the surface in one knot span (a full circle round a cylinder) needs more than
+    // the few samples its degree asks for. The samples double until it does.
+    while (span != nullptr && count < 257 && deviation(span, params) > VELresfit) {
+      bs3_curve_delete(span);
+      count = 2 * count - 1;
+      span = interpolate(domain, count, params);
+    }
+    spans.push_back(span);
   }
   // Spans shorter than VELresabs fold into a neighbour that is not short itself.
   std::vector<int> shortSpans;

@@ -6,5 +6,7 @@ list(APPEND XTORV2K_TEST_SOURCES
   stitch/tv_stitchcntl_test.cpp
   stitch/tv_stitchnode_test.cpp
   stitch/tv_trimfacecntlJordon_test.cpp
+  stitch/tv_stitchce_test.cpp
+  stitch/tv_stitchsoup_test.cpp
 )
 list(APPEND XTORV2K_TEST_LINKS xtorv_support_kernel)

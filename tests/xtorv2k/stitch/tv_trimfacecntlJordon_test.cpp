@@ -18,6 +18,7 @@
 #include "stitch/tv_trimfacecntlJordon.h"
 #include "support/kernel/EntityOwner.h"
 #include "tplgy/tv_tagwalk.h"
+#include "veltorv/CONE.h"
 #include "veltorv/CURVE.h"
 #include "veltorv/INTCURVE.h"
 #include "veltorv/PCURVE.h"
@@ -26,6 +27,7 @@
 #include "veltorv/VELtolerance.h"
 #include "veltorv/bs2_curve.h"
 #include "veltorv/bs3_curve.h"
+#include "veltorv/cone.h"
 #include "veltorv/curve.h"
 #include "veltorv/intcurve.h"
 #include "veltorv/pcurve.h"
@@ -162,16 +164,35 @@ TEST_F(TrimPiece, DisagreeingCurvesLeaveTheOneTheFacePrefers) {
 }
 
 TEST_F(TrimPiece, AParameterCurveAloneGetsA3DCurveWithinTheFitTolerance) {
-  // A diagonal of the sphere's parameters (neither u nor v constant) away from the poles: the 3D
-  // curve is interpolated span by span from the image of the parameter curve.
-  SPHERE* ball = new SPHERE(VELposition(0, 0, 0), 2.0);
-  Tv_TrimImportContext* ctx = context(ball, true);
-  PCURVE* p = polyline2d({VELpar_pos(-0.5, 0.2), VELpar_pos(0.3, 1.4)}, ball->equation());
-  Tv_JordonCntlHandle h = piece(ctx, p, nullptr, 0.0, 1.0);
-  QIRODynamicArray<Tv_JordonCntlHandle> pieces = repaired(h);
-  ASSERT_EQ(pieces.size(), 1);
-  ASSERT_NE(pieces[0].Get()->cur(), nullptr);
-  EXPECT_LT(deviation(*pieces[0].Get(), p->equation(), ball->equation()), VELresfit);
+  // Straight in the surface's parameters, neither u nor v constant: the 3D curve is interpolated
+  // span by span from the image of the parameter curve, which on the cylinder turns once round
+  // the axis within its one knot span.
+  struct Case {
+    const char* name;
+    SURFACE* (*make)();
+    VELpar_pos from, to;
+  };
+  const Case cases[] = {
+      {"a diagonal of a sphere away from its poles", [] { return static_cast<SURFACE*>(new SPHERE(VELposition(0, 0, 0), 2.0)); },
+       VELpar_pos(-0.5, 0.2), VELpar_pos(0.3, 1.4)},
+      {"a helix of one turn round a cylinder",
+       [] {
+         return static_cast<SURFACE*>(new CONE(
+             cone(VELposition(0, 0, 0), VELunit_vector(0, 0, 1), VELvector(1, 0, 0), 1.0, 0.0, 1.0, 1.0)));
+       },
+       VELpar_pos(0.0, -kPi), VELpar_pos(1.0, kPi)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SURFACE* sf = c.make();
+    Tv_TrimImportContext* ctx = context(sf, true);
+    PCURVE* p = polyline2d({c.from, c.to}, sf->equation());
+    Tv_JordonCntlHandle h = piece(ctx, p, nullptr, 0.0, 1.0);
+    QIRODynamicArray<Tv_JordonCntlHandle> pieces = repaired(h);
+    ASSERT_EQ(pieces.size(), 1);
+    ASSERT_NE(pieces[0].Get()->cur(), nullptr);
+    EXPECT_LT(deviation(*pieces[0].Get(), p->equation(), sf->equation()), VELresfit);
+  }
 }
 
 struct CornerCase {
