@@ -30,6 +30,7 @@
 #include "veltorv/cone.h"
 #include "veltorv/curve.h"
 #include "veltorv/intcurve.h"
+#include "veltorv/par_int_cur.h"
 #include "veltorv/pcurve.h"
 #include "veltorv/surface.h"
 
@@ -48,6 +49,16 @@ CURVE* polyline(const std::vector<VELposition>& points) {
   bs3_curve b = bs3_curve_from_ctrlpts(1, 0, 0, 0, static_cast<int>(points.size()), points.data(), nullptr, VELresabs,
                                        static_cast<int>(knots.size()), knots.data(), bs3_curve_knottol());
   return new INTCURVE(intcurve(b, 0.0));
+}
+
+// Whether the piece's 3D curve was made from its parameter curve (an intcurve over a
+// parameter-space intersection). The old curve's address says nothing: a curve made after it was
+// lost may take it over.
+bool rebuiltFromPCurve(const Tv_JordonCntl& q) {
+  const CURVE* c = asEntity<CURVE>(q.cur());
+  if (c == nullptr || c->equation().type() != intcurve_type_number) return false;
+  const intcurve& ic = static_cast<const intcurve&>(c->equation());
+  return dynamic_cast<const par_int_cur*>(ic.get_int_cur()) != nullptr;
 }
 
 // The same in the surface's parameters.
@@ -151,7 +162,7 @@ TEST_F(TrimPiece, DisagreeingCurvesLeaveTheOneTheFacePrefers) {
       // The 3D curve was rebuilt from the parameter curve over the piece's domain.
       EXPECT_EQ(q.pcur(), asTag<Tv_PCurveTag>(p));
       ASSERT_NE(q.cur(), nullptr);
-      EXPECT_NE(q.cur(), asTag<Tv_CurveTag>(cu));
+      EXPECT_TRUE(rebuiltFromPCurve(q));
       EXPECT_LT(deviation(q, p->equation(), plane->equation()), VELresfit);
       const VELinterval range = asEntity<CURVE>(q.cur())->equation().param_range();
       EXPECT_NEAR(range.start_pt(), 0.0, 1e-9);
@@ -252,7 +263,7 @@ TEST_F(TrimPiece, AParameterCurveCornerIsKeptWholeWithoutSplitting) {
   QIRODynamicArray<Tv_JordonCntlHandle> pieces = repaired(h);
   ASSERT_EQ(pieces.size(), 1);
   ASSERT_NE(pieces[0].Get()->cur(), nullptr);
-  EXPECT_NE(pieces[0].Get()->cur(), asTag<Tv_CurveTag>(cu));
+  EXPECT_TRUE(rebuiltFromPCurve(*pieces[0].Get()));
   EXPECT_LT(deviation(*pieces[0].Get(), p->equation(), plane->equation()), VELresfit);
 }
 
