@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "geom/tv_curvexltr.h"
+#include "geom/tv_edgecurvefix.h"
 #include "qirobase/Gk_Def.h"
 #include "qirobase/Gk_ErrMgr.h"
 #include "tplgy/tv_coedgetag.h"
 #include "tplgy/tv_tagwalk.h"
-#include "util/tv_surfutl.h"
 #include "veltorv/COEDGE.h"
 #include "veltorv/CURVE.h"
 #include "veltorv/EDGE.h"
@@ -252,28 +252,9 @@ void refitPCurveToEdge(PCURVE* p, COEDGE* a, COEDGE* b, bool keepSense) {
 }
 
 bool setPCurveFromIntcurve(COEDGE* c, FACE* f) {
-  if (c == nullptr || f == nullptr || f->geometry() == nullptr) return false;
-  const surface& sf = f->geometry()->equation();
-  if (!sf.parametric()) return false;
-  EDGE* e = c->edge();
-  if (e == nullptr || e->geometry() == nullptr || e->geometry()->equation().type() != intcurve_type_number) {
-    Gk_ErrMgr::doAssert("tv_stitchcntl", __LINE__);
-    return false;
-  }
-  const intcurve& ic = static_cast<const intcurve&>(e->geometry()->equation());
-  int index = 0;
-  if (ic.surf1() != nullptr && Tv_SurfApproxUtil::isSameSurface(*ic.surf1(), sf)) {
-    index = 1;
-  } else if (ic.surf2() != nullptr && Tv_SurfApproxUtil::isSameSurface(*ic.surf2(), sf)) {
-    index = 2;
-  } else {
-    return false;
-  }
-  if (c->sense() != e->sense()) index = -index;
-  pcurve pc(ic, index);
-  if (pc.empty()) return false;
-  c->set_geometry(new PCURVE(pc));
-  return true;
+  if (c == nullptr || f == nullptr) return false;
+  // The curve importer takes a coedge's parameter curve from its edge's intcurve the same way.
+  return xtorv2k::detail::pcurveFromEdgeCurve(c->edge(), c, f);
 }
 
 void rebuildEdgeIntcurve(EDGE* e) {

@@ -273,15 +273,23 @@ protected:
     Tv_OptionDoc::Reset();
     StitchCntl::TearDown();
   }
+  // A flat spline square and the one standing up from its side x = 1, in one sheet, with the two
+  // coedges of that side; intcurves are made.
+  BODY* fold(COEDGE*& aRight, COEDGE*& bLeft) {
+    Tv_OptionDoc::Set("CreateIntCurve", QIROValue(true));
+    FACE* a = looseSplineSquare(0, 0, 1, 1);
+    FACE* b = standingSplineSquare();
+    BODY* sheet = body({a, b});
+    aRight = coedgeFrom(a, VELposition(1, 0, 0), VELposition(1, 1, 0));
+    bLeft = coedgeFrom(b, VELposition(1, 1, 0), VELposition(1, 0, 0));
+    return sheet;
+  }
 };
 
 TEST_F(StitchCntlIntcurve, AMergedSplineEdgeCarriesBothFaces) {
-  Tv_OptionDoc::Set("CreateIntCurve", QIROValue(true));
-  FACE* a = looseSplineSquare(0, 0, 1, 1);
-  FACE* b = standingSplineSquare();
-  BODY* sheet = body({a, b});
-  COEDGE* aRight = coedgeFrom(a, VELposition(1, 0, 0), VELposition(1, 1, 0));
-  COEDGE* bLeft = coedgeFrom(b, VELposition(1, 1, 0), VELposition(1, 0, 0));
+  COEDGE* aRight = nullptr;
+  COEDGE* bLeft = nullptr;
+  BODY* sheet = fold(aRight, bLeft);
   ASSERT_TRUE(mergeCoedgeOntoEdge(aRight, bLeft, true));
   const curve& merged = aRight->edge()->geometry()->equation();
   ASSERT_EQ(merged.type(), intcurve_type_number);
@@ -296,12 +304,9 @@ TEST_F(StitchCntlIntcurve, AMergedSplineEdgeCarriesBothFaces) {
 }
 
 TEST_F(StitchCntlIntcurve, AKernelFailureInTheRebuildKeepsTheOldCurveAndFreesNothingTwice) {
-  Tv_OptionDoc::Set("CreateIntCurve", QIROValue(true));
-  FACE* a = looseSplineSquare(0, 0, 1, 1);
-  FACE* b = standingSplineSquare();
-  BODY* sheet = body({a, b});
-  COEDGE* aRight = coedgeFrom(a, VELposition(1, 0, 0), VELposition(1, 1, 0));
-  COEDGE* bLeft = coedgeFrom(b, VELposition(1, 1, 0), VELposition(1, 0, 0));
+  COEDGE* aRight = nullptr;
+  COEDGE* bLeft = nullptr;
+  BODY* sheet = fold(aRight, bLeft);
   const CURVE* old = bLeft->edge()->geometry();
   test_hook_fail_nth_api_block(1, veltorv::error_number(veltorv::ApiError::Failed));
   ASSERT_TRUE(mergeCoedgeOntoEdge(aRight, bLeft, true));
