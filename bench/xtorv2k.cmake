@@ -24,3 +24,8 @@ if(TARGET xtorv_support_framework)
   xtorv_bench(xtorv2k_postprocess_bench SOURCES xtorv2k_postprocess_bench.cpp
     LINKS xtorv::xtorv2k xtorv_support_framework xtorv_support_kernel)
 endif()
+# The flat import of an assembly of 1,000 instances of 10 definitions, synchronous and threaded.
+if(TARGET xtorv_support_framework)
+  xtorv_bench(xtorv2k_assembly_bench SOURCES xtorv2k_assembly_bench.cpp
+    LINKS xtorv::xtorv2k xtorv_support_framework)
+endif()

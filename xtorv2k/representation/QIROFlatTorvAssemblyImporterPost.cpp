@@ -7,7 +7,6 @@
 #include "qirotorvbase/Tv_OptionDoc.h"
 #include "representation/QIROFlatTorvAssemblyImporter.h"
 #include "tplgy/tv_cocoontag.h"
-#include "util/QIROTorvProductDataCallback.h"
 #include "util/QIROtvrepairutils.h"
 #include "util/tv_kernelblock.h"
 #include "veltorv/BODY.h"
@@ -23,13 +22,9 @@ bool optionSetAndTrue(const QIROOption* option) {
 }  // namespace
 
 VELIResult QIROFlatTorvAssemblyImporter::PostProcess() {
-  if (optionSetAndTrue(Tv_OptionDoc::HealBodyPostProcessMq5) && targetDocument != nullptr &&
-      QIROTorvProductDataCallback_fct != nullptr) {
-    QIROString productName;
-    QIROString second;
-    QIROString third;
-    QIROTorvProductDataCallbackWrapper(targetDocument->GetNativeEntityList(), productName, second,
-                                       third, true);
+  // The flag marks the call as coming from the assembly import.
+  if (optionSetAndTrue(Tv_OptionDoc::HealBodyPostProcessMq5)) {
+    QIROTvRepairUtils::MakeQIROTorvProductDataCallback(targetDocument, true);
   }
   VELIResult result = QIROResult::Ok;
   if (optionSetAndTrue(Tv_OptionDoc::HealAssemBodiesAfterCompleteTranslation)) {

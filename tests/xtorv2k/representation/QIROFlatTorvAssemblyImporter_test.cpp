@@ -19,6 +19,7 @@
 #include "support/events/EventRecorder.h"
 #include "support/kernel/BodyFixtures.h"
 #include "util/QIROFlatTorvAssemblyAttribTransfer.h"
+#include "util/QIROTorvProductDataCallback.h"
 #include "veltorv/ATTRIB.h"
 #include "veltorv/ATTRIB_RGB.h"
 #include "veltorv/BODY.h"
@@ -434,6 +435,58 @@ TEST_F(AssemblyImport, PostProcessWithoutRepairOptionsDoesNothing) {
     EXPECT_NE(stage->GetName(), QIROString("ToTorvRepairAssembly"));
   }
   EXPECT_EQ(world.importer()->HealAssembledBodies(nullptr, nullptr), QIROResult::Failure);
+}
+
+struct ProductDataCall {
+  int entities;
+  std::string first;
+  std::string third;
+  bool flag;
+};
+std::vector<ProductDataCall> productDataCalls;
+
+void recordProductData(ENTITY_LIST* entities, const char* first, const char*, const char* third,
+                       bool flag) {
+  productDataCalls.push_back({entities != nullptr ? entities->iteration_count() : -1,
+                              first != nullptr ? first : "", third != nullptr ? third : "", flag});
+}
+
+TEST_F(AssemblyImport, ProductDataCallbackHearsEachPlacementEachSubAssemblyAndTheModel) {
+  productDataCalls.clear();
+  QIROTorvSetProductDataCallback(&recordProductData);
+  Tv_OptionDoc::Set("HealBodyPostProcessMq5", true);
+  {
+    AssemblyWorld world;
+    const int block = world.addPart("Block", {makeUnitBlock()});
+    const int sub = world.model.addDefinition("Sub", true);
+    world.place(sub, "c1", block, 0, 0, 0);
+    world.place(-1, "A", block, 0, 0, 0);
+    world.place(-1, "S", sub, 0, 0, 5);
+    ASSERT_EQ(world.run(), QIROResult::Ok);
+    const int modelEntities = world.target()->GetNativeEntityList()->iteration_count();
+    struct Expected {
+      int entities;
+      const char* first;
+      const char* third;
+      bool flag;
+    };
+    // Placements name their component last and say whether its definition is a sub-assembly; a
+    // built sub-assembly gives its definition name first; the whole model comes last.
+    const Expected kExpected[] = {{1, "", "A", false},
+                                  {1, "", "c1", false},
+                                  {1, "Sub", "", true},
+                                  {1, "", "S", true},
+                                  {modelEntities, "", "", true}};
+    ASSERT_EQ(productDataCalls.size(), std::size(kExpected));
+    for (std::size_t i = 0; i < productDataCalls.size(); ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_EQ(productDataCalls[i].entities, kExpected[i].entities);
+      EXPECT_EQ(productDataCalls[i].first, kExpected[i].first);
+      EXPECT_EQ(productDataCalls[i].third, kExpected[i].third);
+      EXPECT_EQ(productDataCalls[i].flag, kExpected[i].flag);
+    }
+  }
+  QIROTorvSetProductDataCallback(nullptr);
 }
 
 }  // namespace
