@@ -101,30 +101,10 @@ VELIResult QIROTorvBRepExporter::GetOption(const QIROString& name, QIROOption*& 
 }
 
 void QIROTorvBRepExporter::setDocumentOption(const char* name, const QIROValue& value) {
-  bool known = false;
-  for (const SavedOption& saved : savedOptions_) known = known || saved.name == QIROString(name);
-  if (!known) {
-    SavedOption saved;
-    saved.name = QIROString(name);
-    if (const QIROOption* before = Tv_OptionDoc::Get(saved.name); before != nullptr) {
-      saved.present = before->GetValue(saved.value) == kOk;
-    }
-    savedOptions_.push_back(saved);
-  }
-  Tv_OptionDoc::Set(QIROString(name), value);
+  optionDocChanges_.set(QIROString(name), value);
 }
 
-void QIROTorvBRepExporter::restoreDocumentOptions() {
-  // Latest first, so that a member changed twice ends as it was before the first change.
-  for (auto it = savedOptions_.rbegin(); it != savedOptions_.rend(); ++it) {
-    if (it->present) {
-      Tv_OptionDoc::Set(it->name, it->value);
-    } else {
-      Tv_OptionDoc::Clear(it->name);
-    }
-  }
-  savedOptions_.clear();
-}
+void QIROTorvBRepExporter::restoreDocumentOptions() { optionDocChanges_.restore(); }
 
 VELIResult QIROTorvBRepExporter::ProcessUserOptions() {
   struct Copied {

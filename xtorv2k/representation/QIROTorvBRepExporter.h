@@ -37,6 +37,7 @@
 #include "qirogeometry/QIROCurve3DHandle.h"
 #include "qirogeometry/QIROCurvePreference.h"
 #include "qiroovrel/QIROIdentifier.h"
+#include "util/tv_optiondocchanges.h"
 #include "xkern2k/QIRODefaultBRepExporter.h"
 #include "xtorv2k/xtorv2k_export.h"
 
@@ -248,13 +249,6 @@ public:
   Tv_DocumentTag* GetDocumentTag() const { return documentTag_; }
 
 private:
-  // A Tv_OptionDoc member as it was before ProcessUserOptions first changed it.
-  struct SavedOption {
-    QIROString name;
-    bool present = false;
-    QIROValue value;
-  };
-
   // The identifier of a kernel entity handed out by the walk; an invalid one for null.
   QIROIdentifier identifierOf(const void* entity, int type, const char* typeName);
   // The live entity an identifier names, when it is of the kind isKind accepts (any kind for
@@ -287,7 +281,8 @@ private:
   QIROHashMap<QIROIdentifier, QIROCurve3DHandle> curveCache_;
   QIROHashMap<QIROIdentifier, QIROCurve2DHandle> pcurveCache_;
   QIROHashMap<QIROIdentifier, QIROPoint3DHandle> pointCache_;
-  std::vector<SavedOption> savedOptions_;
+  // The Tv_OptionDoc members ProcessUserOptions changed, with their earlier states.
+  Tv_OptionDocChanges optionDocChanges_;
 };
 
 // The framework's factory: a new exporter over the document in `out`, with 0; 0x1000001 with

@@ -139,28 +139,7 @@ void QIROTorvBRepImporter::storeOption(const QIROString& name, const QIROValue& 
 }
 
 void QIROTorvBRepImporter::storeOptionDoc(const QIROString& name, const QIROValue& value) {
-  if (!Tv_OptionDoc::IsMember(name)) return;
-  bool known = false;
-  for (const SavedOption& saved : savedOptions_) known = known || saved.name == name;
-  if (!known) {
-    SavedOption saved;
-    saved.name = name;
-    if (const QIROOption* before = Tv_OptionDoc::Get(name); before != nullptr) {
-      saved.present = before->GetValue(saved.value) == kOk;
-    }
-    savedOptions_.push_back(saved);
-  }
-  Tv_OptionDoc::Set(name, value);
+  if (Tv_OptionDoc::IsMember(name)) optionDocChanges_.set(name, value);
 }
 
-void QIROTorvBRepImporter::restoreOptionDoc() {
-  // Latest first, so that a member changed twice ends as it was before the first change.
-  for (auto it = savedOptions_.rbegin(); it != savedOptions_.rend(); ++it) {
-    if (it->present) {
-      Tv_OptionDoc::Set(it->name, it->value);
-    } else {
-      Tv_OptionDoc::Clear(it->name);
-    }
-  }
-  savedOptions_.clear();
-}
+void QIROTorvBRepImporter::restoreOptionDoc() { optionDocChanges_.restore(); }

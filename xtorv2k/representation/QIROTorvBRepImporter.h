@@ -26,6 +26,7 @@
 #include "qirobase/VELIResult.h"
 #include "qiroovrel/Gk_ObsWraper.h"
 #include "qiroovrel/QIROIdentifier.h"
+#include "util/tv_optiondocchanges.h"
 #include "tplgy/tv_cocoontag.h"
 #include "veltorv/ENTITY_LIST.h"
 #include "xkern2k/QIRODefaultBRepImporter.h"
@@ -145,19 +146,13 @@ private:
   // attached) and layers, with the layer index's groups when asked, into its kernel document.
   void finishEntities(Tv_DocumentTag* tag, ENTITY_LIST& list, bool withLayerIndex);
 
-  struct SavedOption {
-    QIROString name;
-    bool present = false;
-    QIROValue value;
-  };
-
   Tv_DocumentTag* documentTag_ = nullptr;
   Tv_CocoonTagHandle cocoon_;
   QIROTorvBRepCreator* creator_ = nullptr;
   QIROTorvGeometryImporter* geometryImporter_ = nullptr;
   QIROTorvLayerIndex* layerIndex_ = nullptr;
   ENTITY_LIST entities_;
-  std::vector<SavedOption> savedOptions_;
+  Tv_OptionDocChanges optionDocChanges_;
 };
 
 // The framework's factory: a new importer over the document in `out`, with 0; 0x1000001 with

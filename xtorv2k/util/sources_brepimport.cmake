@@ -6,3 +6,7 @@ list(APPEND XTORV2K_SOURCES
 list(APPEND XTORV2K_SOURCES
   util/QIROtvrepairutilsImport.cpp
 )
+# Changes of the kernel-base options that the importer and the exporter put back when they go.
+list(APPEND XTORV2K_SOURCES
+  util/tv_optiondocchanges.cpp
+)
