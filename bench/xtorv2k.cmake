@@ -12,16 +12,18 @@ xtorv_bench(xtorv2k_wrappers_bench SOURCES xtorv2k_wrappers_bench.cpp xtorv2k_be
 xtorv_bench(xtorv2k_bspline_bench SOURCES xtorv2k_bspline_bench.cpp
   LINKS xtorv::xtorv2k xtorv_support_kernel xtorv_occt)
 # The export of a body of 100 to 10,000 faces through the B-rep exporter's queries.
-xtorv_bench(xtorv2k_export_bench SOURCES xtorv2k_export_bench.cpp xtorv2k_grid_sheet.cpp LINKS xtorv::xtorv2k)
+xtorv_bench(xtorv2k_export_bench SOURCES xtorv2k_export_bench.cpp xtorv2k_grid_sheet.cpp
+  LINKS xtorv::xtorv2k xtorv_support_kernel)
 # The import of a source body of 100 to 10,000 faces from the table-driven source through the
 # B-rep importer.
 if(TARGET xtorv_support_framework)
   xtorv_bench(xtorv2k_brepimport_bench SOURCES xtorv2k_brepimport_bench.cpp xtorv2k_grid_sheet.cpp
-    LINKS xtorv::xtorv2k xtorv_support_framework)
+    xtorv2k_import_source.cpp LINKS xtorv::xtorv2k xtorv_support_framework xtorv_support_kernel)
 endif()
 # A series of 64 translations post-processed on the calling thread and on the kernel's pool.
 if(TARGET xtorv_support_framework)
-  xtorv_bench(xtorv2k_postprocess_bench SOURCES xtorv2k_postprocess_bench.cpp
+  xtorv_bench(xtorv2k_postprocess_bench SOURCES xtorv2k_postprocess_bench.cpp xtorv2k_grid_sheet.cpp
+    xtorv2k_import_source.cpp
     LINKS xtorv::xtorv2k xtorv_support_framework xtorv_support_kernel)
 endif()
 # The flat import of an assembly of 1,000 instances of 10 definitions, synchronous and threaded.

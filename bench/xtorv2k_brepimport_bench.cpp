@@ -11,15 +11,11 @@
 
 #include "bench_ratio.h"
 #include "xtorv2k_grid_sheet.h"
+#include "xtorv2k_import_source.h"
 
 #include "qirobase/QIROHandle.h"
 #include "qiroovrel/QIROConverter.h"
-#include "qiroovrel/QIROImportRepresentation.h"
 #include "qirotorvbase/QIROTorvDocument.h"
-#include "representation/QIROTorvBRepExporter.h"
-#include "representation/QIROTorvBRepImporter.h"
-#include "support/framework/SourceRecorder.h"
-#include "support/framework/TableBRepExporter.h"
 #include "veltorv/BODY.h"
 #include "veltorv/ENTITY_LIST.h"
 #include "veltorv/api_entity.h"
@@ -29,42 +25,18 @@ namespace {
 XTORV_BENCH_RATIO(growth, "import of 10,000 faces / of 100 (100 is linear)", "BM_ImportFaces/10000",
                   "BM_ImportFaces/100", 0.0);
 
-constexpr const char* kSourceType = "TableSource";
-
 xtorv::test::SourceModel recordedGrid(int k) {
   BODY* body = makeGridSheet(k);
-  ENTITY_LIST entities;
-  entities.add(body);
-  xtorv::test::SourceModel model;
-  {
-    QIROHandle<QIROTorvDocument> document(new QIROTorvDocument(QIROString("XTorv"), &entities));
-    QIROBRepExporter* made = nullptr;
-    QIROCreateTorvBRepExporter(document.Get(), made);
-    QIROHandle<QIROBRepExporter> exporter(made);
-    exporter->DoPreProcess();
-    model = xtorv::test::SourceRecorder::record(*exporter);
-  }
+  xtorv::test::SourceModel model = recordedSourceOf(body);
   api_del_entity(body);
   return model;
 }
 
-// One import into a new kernel document; the bodies it made are deleted afterwards unless kept.
+// One import into a new kernel document; the bodies it made are deleted afterwards.
 void importOnce(const xtorv::test::SourceModel& model, double* bodyMegabytes) {
   QIROConverter converter;
-  converter.RegisterExporterFactory(QIROString(kSourceType), QIRORepTypeBRep,
-                                    [&model](QIRODocument* d, QIROExportRepresentation*& out) {
-                                      out = new xtorv::test::TableBRepExporter(d, model);
-                                      return VELIResult(QIROResult::Ok);
-                                    });
-  converter.RegisterImporterFactory(QIROString("XTorv"), QIRORepTypeBRep,
-                                    [](QIRODocument* d, QIROImportRepresentation*& out) {
-                                      QIROBRepImporter* made = nullptr;
-                                      const VELIResult r =
-                                          QIROCreateTorvBRepImporter(dynamic_cast<QIROTorvDocument*>(d), made);
-                                      out = made;
-                                      return r;
-                                    });
-  QIROHandle<QIRODocument> source(new QIRODocument(QIROString(kSourceType)));
+  registerImportFactories(converter, model);
+  QIROHandle<QIRODocument> source(new QIRODocument(QIROString(kBenchSourceType)));
   QIROHandle<QIROTorvDocument> target(new QIROTorvDocument());
   const double before = allocatedMegabytes();
   converter.Convert(source.Get(), target.Get());

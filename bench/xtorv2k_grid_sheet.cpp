@@ -15,8 +15,29 @@
 #include "veltorv/PLANE.h"
 #include "veltorv/SHELL.h"
 #include "veltorv/STRAIGHT.h"
+#include "veltorv/VELtransf.h"
 #include "veltorv/VERTEX.h"
+#include "veltorv/api_entity.h"
+#include "veltorv/api_transf.h"
 #include "veltorv/sg_pcurve.h"
+#include "support/kernel/BodyFixtures.h"
+
+BODY* makeSplineBands(int n) {
+  BODY* body = xtorv::test::makeSplineBand();
+  LUMP* last = body->lump();
+  for (int i = 1; i < n; ++i) {
+    BODY* band = xtorv::test::makeSplineBand();
+    api_apply_transf(band, translate_transf(VELvector(3.0 * i, 0, 0)));
+    api_change_body_trans(band, nullptr, false);
+    LUMP* lump = band->lump();
+    band->set_lump(nullptr);
+    api_del_entity(band);
+    last->set_next(lump);
+    lump->set_body(body);
+    last = lump;
+  }
+  return body;
+}
 
 BODY* makeGridSheet(int k) {
   std::vector<VERTEX*> vertices;

@@ -1,13 +1,17 @@
 // Multi-threaded post-processing: a series of 64 translations, each importing one body of spline
-// bands from the table-driven source and healing it (standard repair with the closed-face split
-// and the resurfacing check), once on the calling thread and once on the kernel's pool of 1, 2, 4
+// bands from the table-driven source, healing it (standard repair with the closed-face split and
+// the resurfacing check) and checking it, once on the calling thread and once on the kernel's pool of 1, 2, 4
 // and 8 workers. The counter "speedup" is the wall time of the calling-thread series, measured in
 // the same run just before, over that of the pooled series (goal: at least 5 at 8 workers; the
-// imports themselves stay on the calling thread).
+// imports themselves stay on the calling thread). BM_ImportSeriesWithoutHealing is the same
+// series on the calling thread without the healing: the share of the work that stays serial.
 #include <chrono>
 #include <vector>
 
 #include <benchmark/benchmark.h>
+
+#include "xtorv2k_grid_sheet.h"
+#include "xtorv2k_import_source.h"
 
 #include "qirobase/QIROHandle.h"
 #include "qirobase/QIROValue.h"
@@ -15,56 +19,19 @@
 #include "qiroovrel/QIROImportRepresentation.h"
 #include "qirotorvbase/QIROTorvDocument.h"
 #include "qirotorvbase/Tv_OptionDoc.h"
-#include "representation/QIROTorvBRepExporter.h"
-#include "representation/QIROTorvBRepImporter.h"
-#include "support/framework/SourceRecorder.h"
-#include "support/framework/TableBRepExporter.h"
-#include "support/kernel/BodyFixtures.h"
 #include "veltorv/BODY.h"
 #include "veltorv/ENTITY_LIST.h"
-#include "veltorv/LUMP.h"
-#include "veltorv/VELtransf.h"
 #include "veltorv/api_entity.h"
-#include "veltorv/api_transf.h"
 #include "veltorv/thread_work_base.h"
 
 namespace {
 
-constexpr const char* kSourceType = "TableSource";
 constexpr int kDocuments = 64;
 constexpr int kBandsPerBody = 8;
 
-// n spline bands side by side, as the lumps of one body.
-BODY* bandsBody(int n) {
-  BODY* body = xtorv::test::makeSplineBand();
-  LUMP* last = body->lump();
-  for (int i = 1; i < n; ++i) {
-    BODY* band = xtorv::test::makeSplineBand();
-    api_apply_transf(band, translate_transf(VELvector(3.0 * i, 0, 0)));
-    api_change_body_trans(band, nullptr, false);
-    LUMP* lump = band->lump();
-    band->set_lump(nullptr);
-    api_del_entity(band);
-    last->set_next(lump);
-    lump->set_body(body);
-    last = lump;
-  }
-  return body;
-}
-
 xtorv::test::SourceModel recordedBands() {
-  BODY* body = bandsBody(kBandsPerBody);
-  ENTITY_LIST entities;
-  entities.add(body);
-  xtorv::test::SourceModel model;
-  {
-    QIROHandle<QIROTorvDocument> document(new QIROTorvDocument(QIROString("XTorv"), &entities));
-    QIROBRepExporter* made = nullptr;
-    QIROCreateTorvBRepExporter(document.Get(), made);
-    QIROHandle<QIROBRepExporter> exporter(made);
-    exporter->DoPreProcess();
-    model = xtorv::test::SourceRecorder::record(*exporter);
-  }
+  BODY* body = makeSplineBands(kBandsPerBody);
+  xtorv::test::SourceModel model = recordedSourceOf(body);
   api_del_entity(body);
   return model;
 }
@@ -81,21 +48,8 @@ double runSeries(const xtorv::test::SourceModel& model, int workers) {
     converter.EnableOVRMultiThread(workers > 0);
     converter.SetMultiThreadFlag(workers > 0);
     converter.SetLastInstanceFlag(i + 1 == kDocuments);
-    converter.RegisterExporterFactory(QIROString(kSourceType), QIRORepTypeBRep,
-                                      [&model](QIRODocument* d, QIROExportRepresentation*& out) {
-                                        out = new xtorv::test::TableBRepExporter(d, model);
-                                        return VELIResult(QIROResult::Ok);
-                                      });
-    converter.RegisterImporterFactory(QIROString("XTorv"), QIRORepTypeBRep,
-                                      [&importers](QIRODocument* d, QIROImportRepresentation*& out) {
-                                        QIROBRepImporter* made = nullptr;
-                                        const VELIResult r =
-                                            QIROCreateTorvBRepImporter(dynamic_cast<QIROTorvDocument*>(d), made);
-                                        importers.emplace_back(made);
-                                        out = made;
-                                        return r;
-                                      });
-    QIROHandle<QIRODocument> source(new QIRODocument(QIROString(kSourceType)));
+    registerImportFactories(converter, model, &importers);
+    QIROHandle<QIRODocument> source(new QIRODocument(QIROString(kBenchSourceType)));
     targets.emplace_back(new QIROTorvDocument());
     converter.Convert(source.Get(), targets.back().Get());
   }
@@ -114,6 +68,7 @@ void BM_PostProcessSeries(benchmark::State& state) {
   Tv_OptionDoc::Set("HealBody", QIROValue(true));
   Tv_OptionDoc::Set("PropEdgeReqd", QIROValue(true));
   Tv_OptionDoc::Set("DoSplineResurface", QIROValue(1));
+  Tv_OptionDoc::Set("CheckBody", QIROValue(true));
   const xtorv::test::SourceModel model = recordedBands();
   const int workers = static_cast<int>(state.range(0));
   const double calling = runSeries(model, 0);
@@ -127,6 +82,13 @@ void BM_PostProcessSeries(benchmark::State& state) {
   state.counters["speedup"] = calling / (pooled / static_cast<double>(state.iterations()));
   Tv_OptionDoc::Reset();
 }
+void BM_ImportSeriesWithoutHealing(benchmark::State& state) {
+  Tv_OptionDoc::Reset();
+  const xtorv::test::SourceModel model = recordedBands();
+  for (auto _ : state) state.SetIterationTime(runSeries(model, 0));
+  state.counters["documents"] = kDocuments;
+}
+BENCHMARK(BM_ImportSeriesWithoutHealing)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PostProcessSeries)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

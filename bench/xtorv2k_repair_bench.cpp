@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench_ratio.h"
+#include "xtorv2k_grid_sheet.h"
 
 #include "qirobase/QIROValue.h"
 #include "qirotorvbase/Tv_OptionDoc.h"
@@ -22,24 +23,6 @@ XTORV_BENCH_RATIO(growth100, "standard repair, 100 faces / 10 faces (linear: 10)
 XTORV_BENCH_RATIO(growth1000, "standard repair, 1000 faces / 100 faces (linear: 10)", "BM_StandardRepair/1000",
                   "BM_StandardRepair/100", 0.0);
 
-// n spline bands, each moved along x, as the lumps of the first one's body.
-BODY* bandsBody(int n) {
-  BODY* body = xtorv::test::makeSplineBand();
-  LUMP* last = body->lump();
-  for (int i = 1; i < n; ++i) {
-    BODY* band = xtorv::test::makeSplineBand();
-    api_apply_transf(band, translate_transf(VELvector(3.0 * i, 0, 0)));
-    api_change_body_trans(band, nullptr, false);
-    LUMP* lump = band->lump();
-    band->set_lump(nullptr);
-    api_del_entity(band);
-    last->set_next(lump);
-    lump->set_body(body);
-    last = lump;
-  }
-  return body;
-}
-
 void BM_StandardRepair(benchmark::State& state) {
   Tv_OptionDoc::Reset();
   Tv_OptionDoc::Set("PropEdgeReqd", QIROValue(true));
@@ -47,7 +30,7 @@ void BM_StandardRepair(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   for (auto _ : state) {
     state.PauseTiming();
-    BODY* body = bandsBody(n);
+    BODY* body = makeSplineBands(n);
     state.ResumeTiming();
     reinterpret_cast<Tv_BodyTag*>(body)->doStandardRepair();
     state.PauseTiming();
