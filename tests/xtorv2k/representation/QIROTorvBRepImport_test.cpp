@@ -55,12 +55,13 @@ struct Route {
   bool kernelPcurves;    // the checks add the kernel's parameter curves where there are none
   std::vector<std::string> leftOut;
 };
-// Left out, each for a reason of the geometry import: the cones come back on a cone that opens
-// the other way; the default importer takes source parameter curves as they are, which fit the
-// kernel's periodic analytic surfaces only when both are parameterised alike, and so does a
-// source curve mapped onto the reversed cylinder the surface importer makes.
+// Left out, each for a reason of the geometry import: the apex loop's coedge of the cone gets no
+// parameter curve, from the source or the kernel; the default importer takes source parameter
+// curves as they are, which fit the kernel's periodic analytic surfaces only when both are
+// parameterised alike, and so does a source curve mapped onto the reversed cylinder or the cone
+// the surface importer makes.
 const Route kRoutes[] = {
-    {"SurfaceImporter", false, false, true, {"ConeWithApexLoop", "ConeWithoutApexLoop"}},
+    {"SurfaceImporter", false, false, true, {"ConeWithApexLoop"}},
     {"SurfaceImporterWithSourcePcurves", false, true, false,
      {"ConeWithApexLoop", "ConeWithoutApexLoop", "FullCylinder", "CylinderBand"}},
     {"DefaultGeometryImporter", true, false, false,
