@@ -10,6 +10,7 @@ list(APPEND VELTORV_SOURCES
 list(APPEND VELTORV_SOURCES
   src/geom/skin_spl_sur.cpp
   src/ops/split_ops.cpp
+  src/ops/heal_face_disc.cpp
 )
 list(APPEND VELTORV_SOURCES
   src/ops/insanity_check.cpp

@@ -7,10 +7,14 @@
 #include "xtorv2k/xtorv2k_export.h"
 
 class BODY;
+class COEDGE;
 class EDGE;
+class ENTITY;
 class ENTITY_LIST;
 class FACE;
+class Tv_BodyTag;
 class VELposition;
+class VERTEX;
 
 class XTORV2K_EXPORT QIROStepTorvHealer {
 public:
@@ -57,4 +61,44 @@ public:
   // A cylinder or torus face without outer loops that goes round its period once keeps its loops:
   // true for that (it removes nothing).
   static bool removeFaceIfNeeded(FACE* face, const int counts[5]);
+
+  // Vertices and parameter curves. For every edge of the entity: a plain vertex off its edge's
+  // curve becomes tolerant, tolerant vertices are widened to the ends of their tolerant coedges,
+  // and with fixG0 the edge is split at its curve's breaks (fixCurveG0Errors).
+  static void makeVertTolIfReqd(ENTITY* entity, bool fixG0);
+  // One end of a tolerant coedge of a face: the start vertex when the coedge has one with a point,
+  // else the end vertex; a tolerant vertex there is widened to the coedge's end position when the
+  // gap exceeds its tolerance by more than VELresabs.
+  static void fixCoedgeStartEndTolErrors(COEDGE* coedge);
+  // Whether the coedge's parameter curve runs against its edge or strays more than VELresabs from
+  // it at four samples (ends moved 1 % inward at a singular point of the surface). False for null
+  // arguments, a coedge without parameter curve, and when the kernel fails.
+  static bool hasPCurveErrors(COEDGE* coedge, FACE* face);
+  // A new parameter curve for the coedge from the kernel; an intcurve edge curve that carries
+  // parameter curves of its own is first replaced by a plain one of the same direction. Tolerant
+  // vertices of the edge are marked for an update.
+  static void regenPCurve(COEDGE* coedge);
+
+  // Splits an edge of at most two coedges whose intcurve breaks in position or tangent into one
+  // edge per smooth stretch, each over its own part of the curve, with new parameter curves,
+  // tolerant new vertices and edges, and pieces shorter than 1e-4 removed. When a part of the
+  // curve cannot be made, the splits are undone and the edge keeps its whole curve.
+  static void fixCurveG0Errors(EDGE* edge);
+  // Whether p lies within VELresabs, or within the vertex's tolerance, of either vertex; false when
+  // either vertex is null.
+  static bool isCloseInTolerance(const VELposition& p, VERTEX* first, VERTEX* second);
+  // Sorts entries first..last (inclusive, first <= last) ascending; equal values keep their order.
+  static void mergeSortParameters(QIRODynamicArray<double>& params, int first, int last);
+
+  // Cuts every spline face of the body along the lines where its surface breaks in tangent
+  // (faces on exact B-spline surfaces only when skipExact is false); the pieces' vertices off
+  // their curves become tolerant and their edges are tolerized. Each face is cut in a kernel
+  // block of its own, so a refused cut keeps the cuts made before it.
+  static void splitG1DiscFaces(Tv_BodyTag* body, bool skipExact);
+  // Makes the spline support surfaces of the face's intersection-curve edges forget what they
+  // cached of their discontinuities.
+  static void updateFaceDisContInfo(FACE* face);
+
+  // The distance of two positions.
+  static double getDistance(const VELposition& p, const VELposition& q);
 };

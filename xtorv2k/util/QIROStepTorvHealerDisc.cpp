@@ -2,6 +2,7 @@
 #include "util/QIROStepTorvHealer.h"
 
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "util/tv_kernelblock.h"
@@ -110,6 +111,8 @@ void QIROStepTorvHealer::getG1Discont(EDGE* edge, QIRODynamicArray<double>& para
     t0 = ic->param(edge->start()->position());
     t1 = arePositionsEqual(edge->start()->position(), edge->end()->position()) ? t0 + ic->param_period()
                                                                                  : ic->param(edge->end()->position());
+    // A reversed edge starts at the curve's higher parameter: the range runs from the lower.
+    if (t1 < t0) std::swap(t0, t1);
   }
   bs3_curve bs = ic->cur();
   const int degree = bs3_curve_degree(bs);

@@ -20,4 +20,7 @@ list(APPEND XTORV2K_SOURCES
   util/tv_vertexutil.cpp
   util/tv_vertexutilDupl.cpp
   util/QIROStepTorvHealerDisc.cpp
+  util/QIROStepTorvHealerVertex.cpp
+  util/QIROStepTorvHealerSplit.cpp
+  util/QIROStepTorvHealerFaces.cpp
 )

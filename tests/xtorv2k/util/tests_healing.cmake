@@ -14,4 +14,5 @@ list(APPEND XTORV2K_TEST_SOURCES
   util/tv_edgeutlFaces_test.cpp
   util/tv_edgeutlFree_test.cpp
   util/QIROStepTorvHealerDisc_test.cpp
+  util/QIROStepTorvHealerSteps_test.cpp
 )

@@ -48,6 +48,8 @@ public:
   void limit(const VELinterval& range);
   void unlimit();
   bool subsetted() const { return subset_.finite(); }
+  // Whether the curve has nothing to evaluate (an intcurve without B-spline).
+  virtual bool undefined() const { return false; }
 
   // The natural range (infinite for lines), or the limit range when limited. For a line with a
   // box, the range of the part of the line inside the box (empty when it misses the box).

@@ -37,6 +37,7 @@ public:
   // intcurve.
   bs3_curve cur(double tol = -1.0, bool force = false) const;
   bool cur_present() const;
+  bool undefined() const override { return !cur_present(); }
   // Takes ownership of the new B-spline; fitol < 0 keeps the old tolerance.
   void set_cur(bs3_curve cur, double fitol = -1.0, bool unused1 = true, bool unused2 = false);
   double fitol() const;
