@@ -7,6 +7,7 @@
 #include "xtorv2k/xtorv2k_export.h"
 
 class BODY;
+class BODY;
 class COEDGE;
 class EDGE;
 class ENTITY;
@@ -15,10 +16,21 @@ class FACE;
 class Tv_BodyTag;
 class VELposition;
 class VERTEX;
+class outcome;
+class surface;
 
 class XTORV2K_EXPORT QIROStepTorvHealer {
 public:
   QIROStepTorvHealer() = delete;
+
+  // Heals a body from a STEP source in sixteen steps (small edges, the standard repair, tolerant
+  // vertices and edge splits at curve breaks, spline faces cut at their tangent breaks, parameter
+  // curves where the surface needs them, face loops, duplicate vertices, loop repair of trimmed
+  // bodies, faulty wire bodies exploded, touching shells separated) and appends what comes of it
+  // to out, which it never clears: bodies split off by loop repair, then the body; or the bodies
+  // of an exploded wire; or the body when it has a lump; then the bodies of its separated shells.
+  // 0 for a null body (out untouched), else 1. The flag is not read.
+  static int xisostd_heal_body(Tv_BodyTag* body, QIRODynamicArray<Tv_BodyTag*>& out, bool flag);
 
   // Whether the two positions agree within VELresabs in each coordinate.
   static bool arePositionsEqual(const VELposition& p, const VELposition& q);
@@ -101,4 +113,24 @@ public:
 
   // The distance of two positions.
   static double getDistance(const VELposition& p, const VELposition& q);
+
+  // Utilities for other callers.
+  // False when the kernel's surface check finds coincident control points, a point without
+  // normal or a self-intersection (asked for one at a time, reported as the task
+  // "SplineSurfaceCheck"); a kernel error inside the check reaches the caller.
+  static bool isSurfValid(const surface& sf);
+  // Gives each spline face of the array its surface cut down to the face's parameter box, and
+  // new parameter curves unless the check finds the face's surface irregular or
+  // self-intersecting. Faces where the box or the cut fails are passed over.
+  static void subsetFaces(const QIRODynamicArray<FACE*>& faces);
+  // A degree-1 intcurve of three control points whose middle one lies on the chord of the other
+  // two (within VELresabs) becomes that chord; the edge's range, parameter curves and tolerance
+  // are brought up to date. True when the curve was changed.
+  static bool changeGeomIfReqdForDeg1(EDGE* edge);
+  // A new wire body over a copy of the edge (error number 1 for a null edge or a failed copy).
+  static outcome CreateNewWireBody(EDGE* edge, BODY*& body);
+  // Clears the edge's stored parameter range, so that it is derived from its vertices again.
+  static void setEdgeParams(EDGE* edge);
+  // Whether the edge has more than two coedges.
+  static bool isEdgeNonMani(EDGE* edge);
 };

@@ -7,6 +7,7 @@
 #include "tplgy/tv_tagwalk.h"
 #include "tplgy/tv_vertextag.h"
 #include "util/QIROStepTorvHealer.h"
+#include "util/QIROStepTorvHealerEdges.h"
 #include "util/tv_edgeprocessor.h"
 #include "util/tv_kernelblock.h"
 #include "veltorv/APOINT.h"
@@ -28,6 +29,21 @@
 
 using xtorv2k::detail::asEntity;
 using xtorv2k::detail::asTag;
+using xtorv2k::detail::refreshEdgeTolerance;
+using xtorv2k::detail::regenEdgePCurves;
+
+void xtorv2k::detail::regenEdgePCurves(EDGE* edge) {
+  ENTITY_LIST coedges;
+  api_get_coedges(edge, coedges);
+  for (int i = 0; i < coedges.count(); ++i) {
+    if (coedges[i] != nullptr) QIROStepTorvHealer::regenPCurve(static_cast<COEDGE*>(coedges[i]));
+  }
+}
+
+void xtorv2k::detail::refreshEdgeTolerance(EDGE* edge) {
+  if (is_TEDGE(edge)) update_edge_tolerance(edge, false);
+  else asTag<Tv_EdgeTag>(edge)->setTolerance(nullptr, true);
+}
 
 namespace {
 
@@ -42,14 +58,6 @@ void tolerizeVertex(VERTEX* vertex) {
   } else {
     TVERTEX* tolerant = nullptr;
     api_replace_vertex_with_tvertex(vertex, tolerant);
-  }
-}
-
-void regenEdgePCurves(EDGE* edge) {
-  ENTITY_LIST coedges;
-  api_get_coedges(edge, coedges);
-  for (int i = 0; i < coedges.count(); ++i) {
-    if (coedges[i] != nullptr) QIROStepTorvHealer::regenPCurve(static_cast<COEDGE*>(coedges[i]));
   }
 }
 
@@ -105,8 +113,7 @@ void undoSplits(EDGE* edge, ENTITY_LIST& pieces, std::vector<VERTEX*>& vertices)
   }
   edge->set_param_range(nullptr);
   regenEdgePCurves(edge);
-  if (is_TEDGE(edge)) update_edge_tolerance(edge, false);
-  else asTag<Tv_EdgeTag>(edge)->setTolerance(nullptr, true);
+  refreshEdgeTolerance(edge);
 }
 
 void mergeSort(QIRODynamicArray<double>& a, int first, int last, std::vector<double>& buffer) {

@@ -23,4 +23,6 @@ list(APPEND XTORV2K_SOURCES
   util/QIROStepTorvHealerVertex.cpp
   util/QIROStepTorvHealerSplit.cpp
   util/QIROStepTorvHealerFaces.cpp
+  util/QIROStepTorvHealerUtil.cpp
+  util/QIROStepTorvHealerBody.cpp
 )

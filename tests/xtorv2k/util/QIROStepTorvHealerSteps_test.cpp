@@ -6,6 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include "qirobase/QIROInternalOptionManager.h"
+#include "qirobase/QIROOptionName.h"
+#include "qirobase/QIROString.h"
+#include "qirobase/QIROValue.h"
+#include "qirotorvbase/Tv_OptionDoc.h"
 #include "support/kernel/BodyFixtures.h"
 #include "support/kernel/TopologyBuilder.h"
 #include "tplgy/tv_bodytag.h"
@@ -22,6 +27,8 @@
 #include "veltorv/PCURVE.h"
 #include "veltorv/PLANE.h"
 #include "veltorv/SPLINE.h"
+#include "veltorv/STRAIGHT.h"
+#include "veltorv/TCOEDGE.h"
 #include "veltorv/TEDGE.h"
 #include "veltorv/TVERTEX.h"
 #include "veltorv/api_tedge.h"
@@ -31,8 +38,10 @@
 #include "veltorv/bs3_curve.h"
 #include "veltorv/bs3_surface.h"
 #include "veltorv/curve.h"
+#include "veltorv/entity_registry.h"
 #include "veltorv/intcurve.h"
 #include "veltorv/pcurve.h"
+#include "veltorv/sg_pcurve.h"
 #include "veltorv/skin_spl_sur.h"
 #include "veltorv/spline.h"
 #include "xtorv2k/tplgy/tplgy_test_kit.h"
@@ -49,7 +58,19 @@ using xtorv2k::test::entityCounts;
 using xtorv2k::test::isSound;
 using xtorv2k::test::judge;
 
-class StepHealerSteps : public xtorv2k::test::CachesEmpty {};
+class StepHealerSteps : public xtorv2k::test::CachesEmpty {
+protected:
+  void SetUp() override {
+    CachesEmpty::SetUp();
+    Tv_OptionDoc::Reset();
+    QIROInternalOptionManager::Reset();
+  }
+  void TearDown() override {
+    Tv_OptionDoc::Reset();
+    QIROInternalOptionManager::Reset();
+    CachesEmpty::TearDown();
+  }
+};
 
 template <class T>
 std::vector<T*> all(ENTITY* owner, outcome (*lister)(ENTITY*, ENTITY_LIST&)) {
@@ -303,6 +324,118 @@ TEST_F(StepHealerSteps, SplineFacesAreCutAlongTheirTangentBreaksUnlessExactOnesA
   EXPECT_EQ(tolerantVertices(block), 0);
   api_del_entity(block);
   QIROStepTorvHealer::splitG1DiscFaces(nullptr, false);
+}
+
+std::vector<BODY*> kernelBodies(const QIRODynamicArray<Tv_BodyTag*>& out) {
+  std::vector<BODY*> bodies;
+  for (int i = 0; i < out.size(); ++i) bodies.push_back(asEntity<BODY>(out[i]));
+  return bodies;
+}
+
+// The whole sequence on bodies that each need some of its steps: what comes out is sound by both
+// judges, keeps the volume or area, and holds the body itself.
+TEST_F(StepHealerSteps, TheSequenceLeavesSoundBodiesOfTheSameSize) {
+  struct Case {
+    const char* name;
+    BODY* (*make)();
+    bool splitAll;  // SplitAllNonG1ContinuousFaces
+    int faces;      // faces of the healed body
+    double volume, area;
+  };
+  const Case cases[] = {
+      {"SoundBlock", [] { return xtorv::test::makeUnitBlock(); }, false, 6, 1.0, 6.0},
+      {"CornerOffItsEdges",
+       [] {
+         BODY* block = xtorv::test::makeUnitBlock();
+         xtorv2k::test::vertexNear(block, {1, 1, 1})->geometry()->set_coords({1, 1, 1 + 1e-4});
+         return block;
+       },
+       false, 6, 1.0, 6.0},
+      {"KinkedEdge",
+       [] {
+         EDGE* kinked = nullptr;
+         return sheetUnderPolyline({{0, 0, 0}, {1, 0, 0}, {2, 0.5, 0}, {3, 0, 0}}, false, &kinked);
+       },
+       false, 1, 0.0, 5.5},
+      {"KinkedExactSplineKeptWhole", [] { return kinkedSplineSheet(false); }, false, 1, 0.0, 1.0 + std::sqrt(2.0)},
+      {"KinkedExactSplineCut", [] { return kinkedSplineSheet(false); }, true, 2, 0.0, 1.0 + std::sqrt(2.0)},
+      {"KinkedSkinnedSplineCut", [] { return kinkedSplineSheet(true); }, false, 2, 0.0, 1.0 + std::sqrt(2.0)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Tv_OptionDoc::Reset();
+    if (c.splitAll) Tv_OptionDoc::Set("SplitAllNonG1ContinuousFaces", QIROValue(true));
+    BODY* body = c.make();
+    QIRODynamicArray<Tv_BodyTag*> out;
+    EXPECT_EQ(QIROStepTorvHealer::xisostd_heal_body(asTag<Tv_BodyTag>(body), out, true), 1);
+    const std::vector<BODY*> bodies = kernelBodies(out);
+    ASSERT_EQ(bodies.size(), 1u);
+    EXPECT_EQ(bodies.front(), body);
+    EXPECT_EQ(entityCounts(body).faces, c.faces);
+    // Coedges on planes keep no parameter curve unless tolerant; those on splines have one.
+    for (COEDGE* coedge : all<COEDGE>(body, api_get_coedges)) {
+      const FACE* face = coedge->loop() != nullptr ? coedge->loop()->face() : nullptr;
+      if (face == nullptr || coedge->edge()->geometry() == nullptr) continue;
+      const bool spline = face->geometry()->equation().type() == spline_type_number;
+      if (spline || is_TCOEDGE(coedge)) EXPECT_NE(coedge->geometry(), nullptr);
+      else EXPECT_EQ(coedge->geometry(), nullptr);
+    }
+    // OCCT needs every parameter curve: the kernel's own are added for its judgement.
+    ASSERT_TRUE(sg_add_pcurves_to_entity(body, false).ok());
+    EXPECT_TRUE(isSound(body));
+    const xtorv2k::test::Verdict verdict = judge(body);
+    EXPECT_NEAR(verdict.volume, c.volume, 1e-6);
+    EXPECT_NEAR(verdict.area, c.area, 1e-6);
+    api_del_entity(body);
+  }
+  QIRODynamicArray<Tv_BodyTag*> none;
+  EXPECT_EQ(QIROStepTorvHealer::xisostd_heal_body(nullptr, none, true), 0);
+  EXPECT_EQ(none.size(), 0);
+}
+
+// A wire of three straight edges whose middle line misses its end vertex by 0.01.
+BODY* faultyWire() {
+  VERTEX* v[4] = {TopologyBuilder::vertex({0, 0, 0}), TopologyBuilder::vertex({1, 0, 0}),
+                  TopologyBuilder::vertex({1, 1, 0}), TopologyBuilder::vertex({2, 1, 0})};
+  const VELinterval range(0.0, 1.0);
+  EDGE* edges[3] = {TopologyBuilder::line(v[0], v[1]),
+                    TopologyBuilder::edge(v[1], v[2], new STRAIGHT(VELposition(1.01, 0, 0), VELunit_vector(0, 1, 0)),
+                                          FORWARD, &range),
+                    TopologyBuilder::line(v[2], v[3])};
+  BODY* body = nullptr;
+  api_make_ewire(3, edges, body);
+  return body;
+}
+
+TEST_F(StepHealerSteps, WireBodiesAreKeptWholeWhenTheFrameworkSaysSoAndNothingIsLost) {
+  struct Case {
+    const char* name;
+    const char* option;  // set to false; null sets nothing
+  };
+  const Case cases[] = {{"ExplosionAllowed", nullptr},
+                        {"Class2WiresKept", QIROOptionName::XIsoStd_Import_Explode_Class2Wires},
+                        {"Class3WiresKept", QIROOptionName::XIsoStd_Import_Explode_Class3Wires}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QIROInternalOptionManager::Reset();
+    if (c.option != nullptr) QIROInternalOptionManager::SetOption(QIROString(c.option), QIROValue(false));
+    BODY* wire = faultyWire();
+    QIRODynamicArray<Tv_BodyTag*> out;
+    EXPECT_EQ(QIROStepTorvHealer::xisostd_heal_body(asTag<Tv_BodyTag>(wire), out, true), 1);
+    const std::vector<BODY*> bodies = kernelBodies(out);
+    if (c.option != nullptr) {
+      ASSERT_EQ(bodies.size(), 1u);
+      EXPECT_EQ(bodies.front(), wire);
+    }
+    ASSERT_FALSE(bodies.empty());
+    int edges = 0;
+    for (BODY* b : bodies) {
+      ASSERT_TRUE(is_live_entity(b));
+      edges += entityCounts(b).edges;
+    }
+    EXPECT_EQ(edges, 3);
+    for (BODY* b : bodies) api_del_entity(b);
+  }
 }
 
 TEST_F(StepHealerSteps, DistanceOfTwoPositions) {

@@ -15,4 +15,5 @@ list(APPEND XTORV2K_TEST_SOURCES
   util/tv_edgeutlFree_test.cpp
   util/QIROStepTorvHealerDisc_test.cpp
   util/QIROStepTorvHealerSteps_test.cpp
+  util/QIROStepTorvHealerUtil_test.cpp
 )
