@@ -221,6 +221,23 @@ TEST_F(LoopRepair, BandsWithoutSeamsStaySoundAndKeepTheirArea) {
   }
 }
 
+TEST_F(LoopRepair, SphereCapNeedsNothingAndStaysSound) {
+  // The cap above latitude 0.5: one ring round the longitude, the pole inside.
+  for (Road road : {Road::Agents, Road::Direct}) {
+    SURFACE* s = makeSurface(SurfaceKind::Sphere);
+    const surface& sf = s->equation();
+    BodyPtr body(sheetWithLoops(s, {ringLoop(sf, true, 0.5, -kPi, kPi, !sf.left_handed_uv())}));
+    const Judged before = judge(body.get());
+    ASSERT_TRUE(before.sound) << before.why;
+    EXPECT_NEAR(before.area, 2 * kPi * (1 - std::sin(0.5)), 1e-6);
+    EXPECT_TRUE(repairBody(body.get(), road).empty());
+    const Judged after = judge(body.get());
+    EXPECT_TRUE(after.sound) << after.why;
+    EXPECT_NEAR(after.area, before.area, 1e-9);
+    EXPECT_EQ(loopsOf(firstFace(body.get())).size(), 1u);
+  }
+}
+
 TEST_F(LoopRepair, ConeWithItsApexLoopGetsASeam) {
   BodyPtr body(makeCone(true));
   const Judged before = judge(body.get());
