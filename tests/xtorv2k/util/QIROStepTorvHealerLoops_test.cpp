@@ -3,6 +3,8 @@
 // surface, and the decisions on closed faces by the kernel's loop counts.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <memory>
 #include <vector>
 
 #include "loop_repair_test_kit.h"
@@ -23,6 +25,18 @@
 #include "veltorv/ENTITY_LIST.h"
 #include "veltorv/api_topology.h"
 #include "veltorv/ent_area.h"
+#include "veltorv/CURVE.h"
+#include "veltorv/VELtolerance.h"
+#include "veltorv/bs2_curve.h"
+#include "veltorv/bs3_curve.h"
+#include "veltorv/curve.h"
+#include "veltorv/exact_int_cur.h"
+#include "veltorv/fit_pcurve.h"
+#include "veltorv/insanity_list.h"
+#include "veltorv/int_cur.h"
+#include "veltorv/intcurve.h"
+#include "veltorv/par_int_cur.h"
+#include "veltorv/surface.h"
 
 namespace {
 
@@ -87,6 +101,49 @@ TEST_F(StepFaceLoops, PlanarFacesOfNoAreaGoAndInsideOutOnesTurnAlone) {
   EXPECT_NE(faces[0]->geometry(), faces[1]->geometry());
   EXPECT_EQ(faces[1]->geometry(), shared);
   for (LOOP* l : loopsOf(faces[0])) EXPECT_EQ(l->get_classification(), loop_unknown);
+  EXPECT_EQ(describe(checkBody(body.get())), "");
+}
+
+// An edge along the generator of the cone at angle v from u0 to u1, on an approximate
+// intersection curve (a B-spline with a parameter curve on the cone, of the non-exact kind).
+EDGE* approximateGenerator(const surface& cone, double v, double u0, double u1, VERTEX* from, VERTEX* to) {
+  std::unique_ptr<curve> line(cone.u_param_line(v));
+  bs3_curve bs = bs3_curve_make_cur(*line, u0, u1, VELresabs);
+  double fit = 0, second = 0;
+  VELpar_vec offset;
+  bs2_curve pc = fit_pcurve_bs2(*line, VELinterval(u0, u1), cone, VELresfit, fit, second, offset);
+  const VELinterval range(u0, u1);
+  return TopologyBuilder::edge(from, to, make_curve(intcurve(new par_int_cur(bs, VELresfit, cone, pc))), FORWARD,
+                               &range);
+}
+
+TEST_F(StepFaceLoops, ApproximateEdgesAtAConeApexBecomeExact) {
+  SURFACE* s = makeSurface(SurfaceKind::Cone);
+  const surface& cone = s->equation();
+  const double slant = std::sqrt(5.0);
+  VERTEX* apex = TopologyBuilder::vertex(cone.eval_position(VELpar_pos(slant, 0)));
+  VERTEX* a = TopologyBuilder::vertex(cone.eval_position(VELpar_pos(0.1, -1)));
+  VERTEX* b = TopologyBuilder::vertex(cone.eval_position(VELpar_pos(0.1, 1)));
+  std::unique_ptr<curve> arcLine(cone.v_param_line(0.1));
+  const VELinterval arcRange(-1, 1);
+  EDGE* arc = TopologyBuilder::edge(a, b, make_curve(*arcLine), FORWARD, &arcRange);
+  EDGE* up = approximateGenerator(cone, 1, 0.1, slant, b, apex);
+  EDGE* down = approximateGenerator(cone, -1, 0.1, slant, a, apex);
+  FACE* face = TopologyBuilder::face(s, FORWARD,
+                                     {{{arc, FORWARD, VELpar_pos(0.1, -1)},
+                                       {up, FORWARD, VELpar_pos(0.1, 1)},
+                                       {down, REVERSED, VELpar_pos(slant, -1)}}});
+  BodyPtr body(TopologyBuilder::body({face}, true));
+  insanity_list* before = sg_check_conical_face(face);
+  ASSERT_NE(before, nullptr);
+  delete before;
+  EXPECT_TRUE(xtorv2k::detail::inApiBlock([&] { QIROStepTorvHealer::checkAndFixNullEdgeAtApexProb(face); }));
+  for (EDGE* e : {up, down}) {
+    const int_cur* data = static_cast<const intcurve&>(e->geometry()->equation()).get_int_cur();
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->type(), exact_int_cur::id());
+  }
+  EXPECT_EQ(sg_check_conical_face(face), nullptr);
   EXPECT_EQ(describe(checkBody(body.get())), "");
 }
 
