@@ -1,9 +1,10 @@
 #pragma once
 // Ratios between two benchmarks of one program, printed after the run beside both timings: the
 // programs' speed goals are ratios against a reference measured in the same run, so that a busy
-// machine slows both sides alike. The programs run each benchmark 5 times by default, the
-// repetitions of all benchmarks interleaved in random order, and compare the medians of CPU time
-// (a --benchmark_repetitions given on the command line is kept, without interleaving).
+// machine slows both sides alike. By default each ratio is measured in 5 rounds, its two
+// benchmarks run right after each other in every round; the table gives the median CPU time of
+// each side and the median of the rounds' ratios. A run given --benchmark_filter or
+// --benchmark_repetitions runs as told and takes its ratios from the medians it reports.
 //
 //   XTORV_BENCH_RATIO(block, "empty API block / plain make_copy", "BM_EmptyApiBlock",
 //                     "BM_PlainMakeCopy", 0.3);
