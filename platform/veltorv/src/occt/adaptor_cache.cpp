@@ -48,12 +48,18 @@ struct LastUsed {
 };
 
 template <class Adaptor, class Def>
-Adaptor& lookUp(LastUsed<Adaptor>& last, const Def& def) {
-  if (last.adaptor != nullptr && last.id == def.id()) return *last.adaptor;
+[[gnu::noinline]] Adaptor& lookUpSlots(LastUsed<Adaptor>& last, const Def& def) {
   thread_local Slots<Adaptor> slots;
   Adaptor& found = slots.find(def.id(), [&] { return std::make_unique<Adaptor>(def.occ()); });
   last = LastUsed<Adaptor>{def.id(), &found};
   return found;
+}
+
+// The test of the last one used stays small, without the slots' register saves.
+template <class Adaptor, class Def>
+Adaptor& lookUp(LastUsed<Adaptor>& last, const Def& def) {
+  if (last.adaptor != nullptr && last.id == def.id()) return *last.adaptor;
+  return lookUpSlots(last, def);
 }
 
 }  // namespace
