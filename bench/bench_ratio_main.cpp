@@ -68,7 +68,8 @@ private:
 };
 
 
-// CPU time per iteration of each run, in nanoseconds; prints nothing.
+// CPU time per iteration of each run, in nanoseconds, and the counters of each benchmark's last
+// run; prints nothing.
 class Recorder : public benchmark::BenchmarkReporter {
 public:
   bool ReportContext(const Context&) override { return true; }
@@ -76,7 +77,16 @@ public:
     for (const Run& run : runs) {
       if (!run.error_occurred && run.run_type == Run::RT_Iteration) {
         last_ = run.GetAdjustedCPUTime() * nanosecondsPer(run.time_unit);
+        if (!run.counters.empty()) counters_[run.run_name.str()] = run.counters;
       }
+    }
+  }
+  // name=value for each counter, per benchmark that has counters.
+  void printCounters() const {
+    for (const auto& [name, counters] : counters_) {
+      std::printf("  %s (last round):", name.c_str());
+      for (const auto& [counter, value] : counters) std::printf(" %s=%g", counter.c_str(), value.value);
+      std::printf("\n");
     }
   }
   // The time of the last run, or a negative number when none was reported since the last call.
@@ -88,6 +98,7 @@ public:
 
 private:
   double last_ = -1.0;
+  std::map<std::string, benchmark::UserCounters> counters_;
 };
 
 double median(std::vector<double> values) {
@@ -162,6 +173,7 @@ void runInPairs(int rounds) {
     if (r.goal > 0.0) std::printf("   goal <= %.2f %s", r.goal, ratio <= r.goal ? "met" : "MISSED");
     std::printf("\n");
   }
+  recorder.printCounters();
 }
 
 }  // namespace
