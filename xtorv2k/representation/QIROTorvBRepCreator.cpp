@@ -203,6 +203,18 @@ void QIROTorvBRepCreator::CreateBodyFromFaces(const QIROIdentifier& body) {
   build(BuildKind::Faces, body);
 }
 
+int QIROTorvBRepCreator::requestShellFaces(const QIROIdentifier& shell) {
+  int faces = 0;
+  exporter_->GetNumberOfFacesFromShell(shell, faces);
+  for (int f = 0; f < faces; ++f) {
+    QIROIdentifier face;
+    exporter_->GetFaceFromShell(shell, f, face);
+    GetFace(face);
+    requested_.push_back(face);
+  }
+  return faces > 0 ? faces : 0;
+}
+
 int QIROTorvBRepCreator::requestSolidFaces(const QIROIdentifier& body) {
   int count = 0;
   int lumps = 0;
@@ -220,15 +232,7 @@ int QIROTorvBRepCreator::requestSolidFaces(const QIROIdentifier& body) {
       for (int s = 0; s < shells; ++s) {
         QIROIdentifier shell;
         exporter_->GetShellFromVolume(volume, s, shell);
-        int faces = 0;
-        exporter_->GetNumberOfFacesFromShell(shell, faces);
-        for (int f = 0; f < faces; ++f) {
-          QIROIdentifier face;
-          exporter_->GetFaceFromShell(shell, f, face);
-          GetFace(face);
-          requested_.push_back(face);
-          ++count;
-        }
+        count += requestShellFaces(shell);
       }
     }
   }
@@ -242,15 +246,7 @@ int QIROTorvBRepCreator::request2DShellFaces(const QIROIdentifier& body) {
   for (int s = 0; s < shells; ++s) {
     QIROIdentifier shell;
     exporter_->Get2DShellFromBody(body, s, shell);
-    int faces = 0;
-    exporter_->GetNumberOfFacesFromShell(shell, faces);
-    for (int f = 0; f < faces; ++f) {
-      QIROIdentifier face;
-      exporter_->GetFaceFromShell(shell, f, face);
-      GetFace(face);
-      requested_.push_back(face);
-      ++count;
-    }
+    count += requestShellFaces(shell);
   }
   return count;
 }

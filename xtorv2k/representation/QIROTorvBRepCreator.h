@@ -105,6 +105,8 @@ private:
   enum class BuildKind { Solid, TwoDShells, Faces };
   void build(BuildKind kind, const QIROIdentifier& body);
   // The face pass of each kind; the count of faces asked for.
+  // Asks for every face of the shell and lists it as requested; answers how many.
+  int requestShellFaces(const QIROIdentifier& shell);
   int requestSolidFaces(const QIROIdentifier& body);
   int request2DShellFaces(const QIROIdentifier& body);
   int requestLooseFaces(const QIROIdentifier& body);
