@@ -16,3 +16,6 @@ list(APPEND VELTORV_SOURCES
   src/ops/insanity_check.cpp
   src/ops/curve_tolerance.cpp
 )
+list(APPEND VELTORV_SOURCES
+  src/occt/bs3_surface_repair.cpp
+)

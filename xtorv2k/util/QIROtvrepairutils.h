@@ -10,6 +10,8 @@ class QIROTorvDocument;
 class Tv_BodyTag;
 class Tv_CocoonTag;
 class surface;
+template <class T>
+class QIRODynamicArray;
 
 class XTORV2K_EXPORT QIROTvRepairUtils {
 public:
@@ -49,6 +51,12 @@ public:
   static void makeDoubleSided(BODY* body);
   // The body's faces trimmed to their loops, unless UseSurfaceLimits is on.
   static void TrimBodyFaces(Tv_BodyTag*& body);
+  // Every shell of the body gets a lump of its own, and every lump after the first a body of its
+  // own, in one logging kernel block: the body stays the same entity and keeps its first lump;
+  // the new bodies are appended to newBodies in their order, for the caller to keep. Vertex and
+  // wire bodies pass untouched (true); false for null or when the block failed, which changes
+  // nothing and hands out no body.
+  static bool SeparateShellsAndLumps(Tv_BodyTag*& body, QIRODynamicArray<Tv_BodyTag*>& newBodies);
   // A wire body's edges split at their discontinuities; then, when asked, duplicate vertices
   // merged (any body).
   static void splitWireBody(Tv_BodyTag* body, bool removeDuplicateVertices);

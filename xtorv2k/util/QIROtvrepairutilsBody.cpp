@@ -28,6 +28,7 @@
 #include "veltorv/VELpar_box.h"
 #include "veltorv/VELtolerance.h"
 #include "veltorv/api_clean.h"
+#include "veltorv/api_separate_shells.h"
 #include "veltorv/api_tedge.h"
 #include "veltorv/api_tolerant_vertex.h"
 #include "veltorv/api_topology.h"
@@ -43,6 +44,7 @@
 #include "veltorv/topology_edit.h"
 
 using xtorv2k::detail::asEntity;
+using xtorv2k::detail::asTag;
 using xtorv2k::detail::inApiBlock;
 using xtorv2k::detail::inExceptionBlock;
 using xtorv2k::detail::inLoggingBlock;
@@ -113,6 +115,23 @@ bool QIROTvRepairUtils::needsTrimming(FACE* face) { return face != nullptr && is
 void QIROTvRepairUtils::TrimBodyFaces(Tv_BodyTag*& body) {
   if (body == nullptr || QIROOptionUtils::GetBoolValue(Tv_OptionDoc::UseSurfaceLimits)) return;
   inLoggingBlock([&] { trim_body_faces(asEntity<BODY>(body), nullptr); });
+}
+
+bool QIROTvRepairUtils::SeparateShellsAndLumps(Tv_BodyTag*& body, QIRODynamicArray<Tv_BodyTag*>& newBodies) {
+  if (body == nullptr) return false;
+  if (body->isVertexBody() || body->isWireBody()) return true;
+  // The lumps after the first leave in bodies of their own: they are handed back, since a body
+  // the caller never hears of would be lost to the model.
+  ENTITY_LIST made;
+  const bool separated = inLoggingBlock([&] {
+    check_outcome(separate_body_shells(asEntity<BODY>(body)));
+    check_outcome(separate_body_lumps(asEntity<BODY>(body), made));
+  });
+  if (!separated) return false;
+  for (int i = 0; i < made.count(); ++i) {
+    if (made[i] != nullptr) newBodies.append(asTag<Tv_BodyTag>(made[i]));
+  }
+  return true;
 }
 
 void QIROTvRepairUtils::splitWireBody(Tv_BodyTag* body, bool removeDuplicateVertices) {

@@ -13,6 +13,7 @@ list(APPEND XTORV2K_SOURCES
   util/tv_edgeutlForms.cpp
   util/tv_edgeutlFaces.cpp
   util/tv_edgeutlFree.cpp
+  util/tv_edgeutlCoincidence.cpp
   util/QIROTorvEntityTolerizer.cpp
   tplgy/tv_bodytagHeal.cpp
   util/QIROtvrepairutilsBody.cpp

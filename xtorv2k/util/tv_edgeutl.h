@@ -92,6 +92,15 @@ public:
   void MakeCurvesClosed();
   void fixCurveForms();
   void fixSurfaceForms();
+  // Coincident control points of every edge intcurve removed by the kernel's fix (each edge in a
+  // kernel block of its own, a failed one absorbed) and the edges so changed tolerized again
+  // (with the newer method when CheckTorvTolerizeUsability is on). Always true.
+  bool fixCurveCntrlPntCoincidence();
+  // Coincident control points of every spline face's B-spline surface removed by the kernel's fix
+  // where that leaves the surface in place (else the face stays as it was), each check announced
+  // as the task "SplineSurfaceCheck". A kernel error while reading a face's surface ends the
+  // checking for the rest of the pass; a failed fix is absorbed. Always true.
+  bool fixSurfCntrlPntCoincidence();
 
   // Spline faces whose parameter span has no length in u or v: split where their surface is
   // closed or periodic (the pieces judged again, for a bounded number of rounds), otherwise taken

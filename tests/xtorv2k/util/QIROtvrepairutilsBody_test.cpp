@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "qirobase/QIRODynamicArray.h"
 #include "qirobase/QIROValue.h"
 #include "qirotorvbase/Tv_OptionDoc.h"
 #include "support/kernel/BodyFixtures.h"
@@ -27,6 +28,8 @@
 #include "veltorv/api_collection.h"
 #include "veltorv/api_entity.h"
 #include "veltorv/api_named_attrib.h"
+#include "veltorv/api_test_hooks.h"
+#include "veltorv/error_system.h"
 #include "veltorv/api_topology.h"
 #include "veltorv/option_header.h"
 #include "xtorv2k/tplgy/tplgy_test_kit.h"
@@ -129,6 +132,60 @@ TEST_F(RepairUtils, LumpsThatTouchAreSeparatedIntoAMarkedGroup) {
   api_ct_lose_group(static_cast<VELGROUP*>(groups[0]));
   api_del_entity(piece);
   api_del_entity(touching);
+}
+
+TEST_F(RepairUtils, ShellsAndLumpsGoIntoBodiesOfTheirOwnAndNoneIsLost) {
+  // Two blocks as two shells of one lump or as two lumps: either way the body keeps the first
+  // block in its one lump and shell, and the second comes back as a body of its own.
+  for (bool oneLump : {true, false}) {
+    SCOPED_TRACE(oneLump ? "Shells" : "Lumps");
+    BODY* body = twoBlocks(3.0, oneLump);
+    Tv_BodyTag* same = tag<Tv_BodyTag>(body);
+    Tv_BodyTag* held = same;
+    QIRODynamicArray<Tv_BodyTag*> made;
+    ASSERT_TRUE(QIROTvRepairUtils::SeparateShellsAndLumps(held, made));
+    EXPECT_EQ(held, same);
+    ASSERT_EQ(made.size(), 1);
+    BODY* piece = xtorv2k::detail::asEntity<BODY>(made[0]);
+    for (BODY* b : {body, piece}) {
+      EXPECT_EQ(countOf(b, api_get_lumps), 1);
+      EXPECT_EQ(countOf(b, api_get_shells), 1);
+      EXPECT_EQ(countOf(b, api_get_faces), 6);
+      EXPECT_NEAR(judge(b).volume, 1.0, 1e-9);
+    }
+    api_del_entity(piece);
+    api_del_entity(body);
+  }
+}
+
+TEST_F(RepairUtils, SeparationPassesOverWiresAndFailsWholly) {
+  QIRODynamicArray<Tv_BodyTag*> made;
+  Tv_BodyTag* none = nullptr;
+  EXPECT_FALSE(QIROTvRepairUtils::SeparateShellsAndLumps(none, made));
+
+  // A wire body is no business of the separation: true, even where the separation would fail,
+  // and untouched.
+  BODY* wire = xtorv::test::makeTriangleWire();
+  Tv_BodyTag* wireTag = tag<Tv_BodyTag>(wire);
+  test_hook_fail_api_function("separate_body_shells", veltorv::error_number(veltorv::ApiError::Failed));
+  EXPECT_TRUE(QIROTvRepairUtils::SeparateShellsAndLumps(wireTag, made));
+  test_hook_clear_failures();
+  EXPECT_EQ(made.size(), 0);
+  EXPECT_EQ(countOf(wire, api_get_edges), 3);
+  api_del_entity(wire);
+
+  // When the lumps cannot be separated the shells' separation is undone too and no body is
+  // handed out.
+  BODY* body = twoBlocks(3.0, true);
+  Tv_BodyTag* held = tag<Tv_BodyTag>(body);
+  test_hook_fail_api_function("separate_body_lumps", veltorv::error_number(veltorv::ApiError::Failed));
+  EXPECT_FALSE(QIROTvRepairUtils::SeparateShellsAndLumps(held, made));
+  test_hook_clear_failures();
+  EXPECT_EQ(made.size(), 0);
+  EXPECT_EQ(countOf(body, api_get_lumps), 1);
+  EXPECT_EQ(countOf(body, api_get_shells), 2);
+  EXPECT_NEAR(judge(body).volume, 2.0, 1e-9);
+  api_del_entity(body);
 }
 
 TEST_F(RepairUtils, ShapeTestsOfBodies) {

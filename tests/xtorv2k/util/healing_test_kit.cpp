@@ -10,6 +10,7 @@
 #include "veltorv/EDGE.h"
 #include "veltorv/ENTITY_LIST.h"
 #include "veltorv/VERTEX.h"
+#include "veltorv/api_test_hooks.h"
 #include "veltorv/api_topology.h"
 #include "veltorv/option_header.h"
 
@@ -22,6 +23,7 @@ void HealingTest::SetUp() {
 }
 
 void HealingTest::TearDown() {
+  test_hook_clear_failures();
   Tv_OptionDoc::Reset();
   reset_all_options();
   CachesEmpty::TearDown();

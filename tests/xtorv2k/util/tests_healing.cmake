@@ -13,6 +13,7 @@ list(APPEND XTORV2K_TEST_SOURCES
   util/tv_edgeutlForms_test.cpp
   util/tv_edgeutlFaces_test.cpp
   util/tv_edgeutlFree_test.cpp
+  util/tv_edgeutlCoincidence_test.cpp
   util/QIROStepTorvHealerDisc_test.cpp
   util/QIROStepTorvHealerSteps_test.cpp
   util/QIROStepTorvHealerUtil_test.cpp

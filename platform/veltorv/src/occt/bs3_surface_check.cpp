@@ -6,7 +6,11 @@
 #include <Geom_BSplineSurface.hxx>
 
 #include "occt/bs3_surf_def.h"
+#include "occt/bs3_surface_net.h"
 #include "veltorv/VELtolerance.h"
+
+using veltorv::detail::coincident_net_neighbours;
+using veltorv::detail::net_pole;
 
 namespace {
 
@@ -16,29 +20,6 @@ bool wanted(const check_status_list* list, check_status status) {
   return list == nullptr || check_status_list::contains(list, status);
 }
 
-// Pole (i, j) of the net, with i along u and j along v, both from 0; inU false swaps the roles.
-gp_Pnt pole(const Handle(Geom_BSplineSurface)& s, int i, int j, bool inU) {
-  return inU ? s->Pole(i + 1, j + 1) : s->Pole(j + 1, i + 1);
-}
-
-// Neighbours along one row of the other direction: the row at index `line` of direction inU holds
-// the points (line, k) for every k. A row that collapses as a whole is a pole and not judged.
-bool coincidentNeighbours(const Handle(Geom_BSplineSurface)& s, bool inU) {
-  const int lines = inU ? s->NbUPoles() : s->NbVPoles();
-  const int count = inU ? s->NbVPoles() : s->NbUPoles();
-  for (int line = 0; line < lines; ++line) {
-    bool collapses = true;
-    for (int k = 1; k < count && collapses; ++k) {
-      collapses = pole(s, line, k, inU).Distance(pole(s, line, 0, inU)) <= VELresabs;
-    }
-    if (collapses) continue;
-    for (int k = 0; k + 1 < count; ++k) {
-      if (pole(s, line, k, inU).Distance(pole(s, line, k + 1, inU)) < VELresabs) return true;
-    }
-  }
-  return false;
-}
-
 bool badClosure(const Handle(Geom_BSplineSurface)& s, bool inU, bs_form form) {
   const int lines = inU ? s->NbUPoles() : s->NbVPoles();
   const int count = inU ? s->NbVPoles() : s->NbUPoles();
@@ -46,10 +27,10 @@ bool badClosure(const Handle(Geom_BSplineSurface)& s, bool inU, bs_form form) {
   double firstStep = 0.0;
   double lastStep = 0.0;
   for (int k = 0; k < count; ++k) {
-    widest = std::max(widest, pole(s, 0, k, inU).Distance(pole(s, lines - 1, k, inU)));
+    widest = std::max(widest, net_pole(s, 0, k, inU).Distance(net_pole(s, lines - 1, k, inU)));
     if (lines >= 3) {
-      firstStep = std::max(firstStep, pole(s, 0, k, inU).Distance(pole(s, 1, k, inU)));
-      lastStep = std::max(lastStep, pole(s, lines - 1, k, inU).Distance(pole(s, lines - 2, k, inU)));
+      firstStep = std::max(firstStep, net_pole(s, 0, k, inU).Distance(net_pole(s, 1, k, inU)));
+      lastStep = std::max(lastStep, net_pole(s, lines - 1, k, inU).Distance(net_pole(s, lines - 2, k, inU)));
     }
   }
   if (form != bs_open) return widest > VELresabs;
@@ -57,6 +38,23 @@ bool badClosure(const Handle(Geom_BSplineSurface)& s, bool inU, bs_form form) {
 }
 
 }  // namespace
+
+int veltorv::detail::coincident_net_neighbours(const Handle(Geom_BSplineSurface)& s, bool inU, double tol) {
+  const int lines = inU ? s->NbUPoles() : s->NbVPoles();
+  const int count = inU ? s->NbVPoles() : s->NbUPoles();
+  int pairs = 0;
+  for (int line = 0; line < lines; ++line) {
+    bool collapses = true;
+    for (int k = 1; k < count && collapses; ++k) {
+      collapses = net_pole(s, line, k, inU).Distance(net_pole(s, line, 0, inU)) <= VELresabs;
+    }
+    if (collapses) continue;
+    for (int k = 0; k + 1 < count; ++k) {
+      if (net_pole(s, line, k, inU).Distance(net_pole(s, line, k + 1, inU)) < tol) ++pairs;
+    }
+  }
+  return pairs;
+}
 
 check_status_list* bs3_surface_check(bs3_surface bs, const surface*, const check_fix&, check_fix&,
                                      const check_status_list* list) {
@@ -68,7 +66,7 @@ check_status_list* bs3_surface_check(bs3_surface bs, const surface*, const check
     found.push_back(check_too_few_ctrlpts);
   }
   if (wanted(list, check_coincident_ctrlpts) &&
-      (coincidentNeighbours(s, true) || coincidentNeighbours(s, false))) {
+      (coincident_net_neighbours(s, true, VELresabs) > 0 || coincident_net_neighbours(s, false, VELresabs) > 0)) {
     found.push_back(check_coincident_ctrlpts);
   }
   if (wanted(list, check_bad_closure) &&
