@@ -19,3 +19,6 @@ list(APPEND VELTORV_SOURCES
 list(APPEND VELTORV_SOURCES
   src/occt/bs3_surface_repair.cpp
 )
+list(APPEND VELTORV_SOURCES
+  src/ops/heal_poles.cpp
+)

@@ -4,6 +4,7 @@
 #include "util/QIROtvrepairutils.h"
 
 #include <memory>
+#include <optional>
 
 #include "qirobase/Gk_Def.h"
 #include "qirobase/Gk_Func.h"
@@ -16,6 +17,8 @@
 #include "tplgy/tv_edgetag.h"
 #include "tplgy/tv_tagwalk.h"
 #include "util/tv_kernelblock.h"
+#include "util/tv_kerneloption.h"
+#include "util/tv_splinecheck.h"
 #include "veltorv/BODY.h"
 #include "veltorv/EDGE.h"
 #include "veltorv/ENTITY_LIST.h"
@@ -45,6 +48,7 @@
 
 using xtorv2k::detail::asEntity;
 using xtorv2k::detail::asTag;
+using xtorv2k::detail::KernelOptionOverride;
 using xtorv2k::detail::inApiBlock;
 using xtorv2k::detail::inExceptionBlock;
 using xtorv2k::detail::inLoggingBlock;
@@ -155,7 +159,11 @@ void QIROTvRepairUtils::mergeC1Edges(Tv_CocoonTag* cocoon) {
   option_header* merge = find_option("merge_spline_vertex");
   if (merge == nullptr || cocoon == nullptr) return;
   const bool wasOn = (merge->type() == logical_option || merge->type() == int_option) && merge->count() != 0;
-  if (!wasOn) merge->set(1);
+  // Switched on for the step and off again afterwards when it was off, also when a clean-up's
+  // error ends the step: left on, it would merge spline vertices in every later clean-up of the
+  // process.
+  std::optional<KernelOptionOverride> switched;
+  if (!wasOn) switched.emplace("merge_spline_vertex", 1);
   const QIRODynamicArray<Tv_BodyTag*> bodies = cocoon->getBodies();
   const int n = bodies.size();
   for (int i = 0; i < n; ++i) {
@@ -164,7 +172,6 @@ void QIROTvRepairUtils::mergeC1Edges(Tv_CocoonTag* cocoon) {
     const int error = inExceptionBlock([&] { api_clean_entity(body); });
     if (error != 0) sys_error(error);
   }
-  if (!wasOn) merge->set(0);
 }
 
 void QIROTvRepairUtils::makeTolerant(BODY* body) {
@@ -201,18 +208,7 @@ void QIROTvRepairUtils::subsetSurfacesIfSingular(Tv_BodyTag* body) {
     FACE* face = static_cast<FACE*>(faces[i]);
     if (face == nullptr || !is_spline_face(face)) continue;
     const surface& sf = face->geometry()->equation();
-    // Statuses 3 and 8 are asked for; 8 (a singular point) decides.
-    VELCStartTaskEvent::Fire("SplineSurfaceCheck", "SplineSurfaceCheck", kTaskLevel);
-    check_status_list* asked = check_status_list::add_error(new check_status_list(check_self_intersects),
-                                                            static_cast<check_status>(8));
-    check_fix input, result;
-    check_status_list* found = nullptr;
-    const int error = inExceptionBlock([&] { found = d3_sf_check(sf, input, result, asked); });
-    const bool singular = found != nullptr && found->status() == static_cast<check_status>(8);
-    check_status_list::delete_list(found);
-    check_status_list::delete_list(asked);
-    QIROEndTaskEvent::Fire(0, "SplineSurfaceCheck", "SplineSurfaceCheck", kTaskLevel, true);
-    if (error != 0) sys_error(error);
+    const bool singular = xtorv2k::detail::surfaceCheckFindsSingularity(sf);
     if (!singular) continue;
     VELpar_box box;
     bool boxed = false;

@@ -14,6 +14,8 @@ list(APPEND XTORV2K_SOURCES
   util/tv_edgeutlFaces.cpp
   util/tv_edgeutlFree.cpp
   util/tv_edgeutlCoincidence.cpp
+  util/tv_edgeutlPoles.cpp
+  util/tv_splinecheck.cpp
   util/QIROTorvEntityTolerizer.cpp
   tplgy/tv_bodytagHeal.cpp
   util/QIROtvrepairutilsBody.cpp

@@ -159,6 +159,10 @@ private:
   Tv_BodyTag* body_ = nullptr;
 };
 
+// Whether the point lies at either end of the coedge: within VELresabs plus the end vertex's
+// tolerance (VELresabs for a vertex that is not tolerant). True for a null coedge.
+XTORV2K_EXPORT bool isPointAtCoedgeEnd(COEDGE* coedge, const VELposition& point);
+
 // Adds the parameter-curve boxes of every coedge of the loop to box (coedges without parameter
 // curve add nothing). Nothing for null.
 XTORV2K_EXPORT void loopParBox(LOOP* loop, VELpar_box& box);

@@ -4,6 +4,7 @@
 
 #include "tplgy/tv_tagwalk.h"
 #include "util/tv_kernelblock.h"
+#include "util/tv_kerneloption.h"
 #include "veltorv/COEDGE.h"
 #include "veltorv/EDGE.h"
 #include "veltorv/ENTITY_LIST.h"
@@ -15,7 +16,6 @@
 #include "veltorv/api_topology.h"
 #include "veltorv/edge_tolerance.h"
 #include "veltorv/insanity_list.h"
-#include "veltorv/option_header.h"
 #include "veltorv/tolerant_check.h"
 
 using xtorv2k::detail::inApiBlock;
@@ -38,33 +38,13 @@ CoedgeRepair repairFor(int code) {
   return CoedgeRepair::None;
 }
 
-// Remembers the value of a kernel option while a pass sets its own.
-class OptionOverride {
-public:
-  OptionOverride(const char* name, int value) : option_(find_option(name)) {
-    if (option_ == nullptr) return;
-    const option_type kind = option_->type();
-    saved_ = kind == int_option || kind == logical_option ? option_->count() : 0;
-    option_->set(value);
-  }
-  ~OptionOverride() {
-    if (option_ != nullptr) option_->set(saved_);
-  }
-  OptionOverride(const OptionOverride&) = delete;
-  OptionOverride& operator=(const OptionOverride&) = delete;
-
-private:
-  option_header* option_;
-  int saved_ = 0;
-};
-
 }  // namespace
 
 void Tv_PostProcessUtil::removeCoedgeTolErrors() {
   ENTITY* body = xtorv2k::detail::asEntity<ENTITY>(body_);
   {
     // The option is put back also when a step raises.
-    OptionOverride checkLevel("check_level", 30);
+    xtorv2k::detail::KernelOptionOverride checkLevel("check_level", 30);
     ENTITY_LIST coedges;
     if (inApiBlock([&] { check_outcome(api_get_coedges(body, coedges)); }) && coedges.iteration_count() > 0) {
       for (int i = 0; i < coedges.count(); ++i) {

@@ -14,6 +14,8 @@ list(APPEND XTORV2K_TEST_SOURCES
   util/tv_edgeutlFaces_test.cpp
   util/tv_edgeutlFree_test.cpp
   util/tv_edgeutlCoincidence_test.cpp
+  util/healing_options_test.cpp
+  util/tv_edgeutlPoles_test.cpp
   util/QIROStepTorvHealerDisc_test.cpp
   util/QIROStepTorvHealerSteps_test.cpp
   util/QIROStepTorvHealerUtil_test.cpp

@@ -26,7 +26,7 @@
 #include "veltorv/VELtolerance.h"
 #include "veltorv/api_block.h"
 #include "veltorv/api_topology.h"
-#include "veltorv/cone.h"
+#include "veltorv/heal_poles.h"
 #include "veltorv/curve.h"
 #include "veltorv/entity_registry.h"
 #include "veltorv/face_box.h"
@@ -101,28 +101,11 @@ outcome trySplit(FACE* face, const Cut& cut) {
 
 // ---- poles -------------------------------------------------------------------------------
 
-// The points where parameter lines of the surface collapse: the ends of bounded directions
-// whose line is singular, and a cone's apex.
+// The points where parameter lines of the surface collapse.
 std::vector<VELposition> polesOf(const surface& sf) {
-  std::vector<VELposition> poles;
-  const VELinterval ur = sf.param_range_u();
-  const VELinterval vr = sf.param_range_v();
-  const double vMid = vr.finite() ? vr.mid_pt() : 0.0;
-  const double uMid = ur.finite() ? ur.mid_pt() : 0.0;
-  std::vector<double> us, vs;
-  if (ur.finite()) us = {ur.start_pt(), ur.end_pt()};
-  if (vr.finite()) vs = {vr.start_pt(), vr.end_pt()};
-  if (sf.type() == cone_type_number) {
-    const double apex = static_cast<const cone&>(sf).apex_u();
-    if (std::isfinite(apex)) us.push_back(apex);
-  }
-  for (double u : us) {
-    if (sf.singular_u(u)) poles.push_back(sf.eval_position(VELpar_pos(u, vMid)));
-  }
-  for (double v : vs) {
-    if (sf.singular_v(v)) poles.push_back(sf.eval_position(VELpar_pos(uMid, v)));
-  }
-  return poles;
+  VELposition poles[2];
+  const int n = sg_surface_get_poles(sf, poles);
+  return std::vector<VELposition>(poles, poles + n);
 }
 
 // The edge parameters, strictly inside its range, where its curve runs through a pole of one of
