@@ -28,10 +28,6 @@ using xtorv2k::detail::asEntity;
 
 namespace {
 
-bs3_curve splineOf(const EDGE* edge) {
-  return static_cast<const intcurve&>(edge->geometry()->equation()).cur(-1.0, false);
-}
-
 constexpr int kSamples = 21;
 
 const intcurve* intcurveOf(const EDGE* edge) {
@@ -108,24 +104,33 @@ bool Tv_PostProcessUtil::fixLeftOverCurveSelfIntTrim() {
     const double t0 = edge->start_param(), t1 = edge->end_param();
     bs3_curve bs = regridded(*ic);
     if (bs == nullptr) continue;
-    changed = true;
     if (coedge == nullptr || coedge->geometry() == nullptr) {
       // Without a parameter curve to go with it the new curve is not used.
       bs3_curve_delete(bs);
       continue;
     }
-    const pcurve& old = coedge->geometry()->equation(0);
-    const surface* sf = old.surf();
-    edge->set_geometry(make_curve(intcurve(bs, VELresfit)), true);
+    const surface* sf = coedge->geometry()->equation(0).surf();
+    // The new curve goes in only together with its parameter curve: an edge whose curve and
+    // parameter curve disagree is worse than the loop.
     if (sf != nullptr && sf->type() == spline_type_number) {
       bs2_curve onSurface = nullptr;
-      xtorv2k::detail::inApiBlock([&] {
-        onSurface = bs2_curve_for_curve_on_surf(splineOf(edge), t0, t1, static_cast<const spline*>(sf)->sur(-1.0), VELresabs);
-      });
-      if (onSurface != nullptr) coedge->set_geometry(new PCURVE(pcurve(onSurface, VELresfit, *sf, -1, -1, -1, -1, true, -1.0)), true);
+      xtorv2k::detail::inApiBlock(
+          [&] { onSurface = bs2_curve_for_curve_on_surf(bs, t0, t1, static_cast<const spline*>(sf)->sur(-1.0), VELresabs); });
+      if (onSurface == nullptr) {
+        bs3_curve_delete(bs);
+        continue;
+      }
+      const pcurve made(onSurface, VELresfit, *sf, -1, -1, -1, -1, true, -1.0);
+      edge->set_geometry(make_curve(intcurve(bs, VELresfit)), true);
+      coedge->set_geometry(new PCURVE(made), true);
+      changed = true;
     } else {
-      // On other surfaces the kernel projects the new curve itself.
-      xtorv2k::detail::inApiBlock([&] { check_outcome(sg_add_pcurve_to_coedge(coedge, 0, 0, 0, true)); });
+      // On other surfaces the kernel projects the new curve itself; a failed projection takes the
+      // new curve out again with its block.
+      changed = xtorv2k::detail::inApiBlock([&] {
+        edge->set_geometry(make_curve(intcurve(bs, VELresfit)), true);
+        check_outcome(sg_add_pcurve_to_coedge(coedge, 0, 0, 0, true));
+      }) || changed;
     }
   }
   if (changed) body_->doStandardRepair();

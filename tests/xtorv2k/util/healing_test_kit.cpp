@@ -7,12 +7,19 @@
 #include "support/kernel/OcctBody.h"
 #include "support/kernel/TopologyBuilder.h"
 #include "veltorv/BODY.h"
+#include "veltorv/COEDGE.h"
 #include "veltorv/EDGE.h"
 #include "veltorv/ENTITY_LIST.h"
+#include "veltorv/FACE.h"
+#include "veltorv/LOOP.h"
+#include "veltorv/PCURVE.h"
+#include "veltorv/SURFACE.h"
 #include "veltorv/VERTEX.h"
 #include "veltorv/api_test_hooks.h"
 #include "veltorv/api_topology.h"
 #include "veltorv/option_header.h"
+#include "veltorv/pcurve.h"
+#include "veltorv/surface.h"
 
 namespace xtorv2k::test {
 
@@ -125,6 +132,22 @@ EDGE* edgeNear(BODY* body, const VELposition& p) {
     }
   }
   return best;
+}
+
+::testing::AssertionResult pcurveSpansCoedge(COEDGE* coedge, double tol) {
+  if (coedge == nullptr || coedge->geometry() == nullptr) return ::testing::AssertionFailure() << "no parameter curve";
+  if (coedge->loop() == nullptr || coedge->loop()->face() == nullptr || coedge->loop()->face()->geometry() == nullptr) {
+    return ::testing::AssertionFailure() << "no face surface";
+  }
+  const pcurve& pc = coedge->geometry()->equation();
+  const surface& sf = coedge->loop()->face()->geometry()->equation();
+  const VELinterval range = coedge->param_range();
+  const double atStart = (sf.eval_position(pc.eval_position(range.start_pt())) - coedge->start_pos()).len();
+  const double atEnd = (sf.eval_position(pc.eval_position(range.end_pt())) - coedge->end_pos()).len();
+  if (atStart > tol || atEnd > tol) {
+    return ::testing::AssertionFailure() << "ends " << atStart << " and " << atEnd << " away";
+  }
+  return ::testing::AssertionSuccess();
 }
 
 }  // namespace xtorv2k::test

@@ -11,6 +11,7 @@
 #include "xtorv2k/tplgy/tplgy_test_kit.h"
 
 class BODY;
+class COEDGE;
 class EDGE;
 class ENTITY;
 class FACE;
@@ -49,6 +50,10 @@ struct Verdict {
 Verdict judge(BODY* body, bool requirePcurves = true);
 // Sound by both judges (a gtest assertion with the reasons).
 ::testing::AssertionResult isSound(BODY* body, bool requirePcurves = true);
+
+// The coedge has a parameter curve that starts and ends, on its face's surface, within tol of the
+// coedge's own start and end.
+::testing::AssertionResult pcurveSpansCoedge(COEDGE* coedge, double tol);
 
 struct EntityCounts {
   int faces = 0, loops = 0, coedges = 0, edges = 0, vertices = 0;

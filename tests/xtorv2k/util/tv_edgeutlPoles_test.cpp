@@ -15,9 +15,6 @@
 #include "veltorv/ELLIPSE.h"
 #include "veltorv/ENTITY_LIST.h"
 #include "veltorv/FACE.h"
-#include "veltorv/LOOP.h"
-#include "veltorv/PCURVE.h"
-#include "veltorv/SURFACE.h"
 #include "veltorv/SPHERE.h"
 #include "veltorv/SPLINE.h"
 #include "veltorv/VERTEX.h"
@@ -25,7 +22,6 @@
 #include "veltorv/api_topology.h"
 #include "veltorv/ellipse.h"
 #include "veltorv/option_header.h"
-#include "veltorv/pcurve.h"
 #include "veltorv/spline.h"
 #include "veltorv/torv_exception.h"
 #include "xtorv2k/tplgy/tplgy_test_kit.h"
@@ -75,14 +71,7 @@ TEST_F(PolesAndResurfacing, EdgesThroughAPoleAreSplitThereWithFreshParameterCurv
     EXPECT_LT((at->position() - pole).len(), VELresabs);
   }
   // Every coedge's parameter curve starts and ends where its coedge does.
-  for (COEDGE* c : coedgesOf(half)) {
-    ASSERT_NE(c->geometry(), nullptr);
-    const pcurve& pc = c->geometry()->equation();
-    const surface& sf = c->loop()->face()->geometry()->equation();
-    const VELinterval range = c->param_range();
-    EXPECT_LT((sf.eval_position(pc.eval_position(range.start_pt())) - c->start_pos()).len(), 1e-5);
-    EXPECT_LT((sf.eval_position(pc.eval_position(range.end_pt())) - c->end_pos()).len(), 1e-5);
-  }
+  for (COEDGE* c : coedgesOf(half)) EXPECT_TRUE(xtorv2k::test::pcurveSpansCoedge(c, 1e-5));
   // The kernel's checker finds the face sound (OCCT would want an edge along the pole's line of
   // parameter space between the two halves' parameter curves, which this kernel does without).
   EXPECT_EQ(xtorv2k::test::judge(half).checkerFaults, "");
