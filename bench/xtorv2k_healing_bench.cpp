@@ -16,6 +16,7 @@
 #include "util/tv_vertexutil.h"
 #include "veltorv/BODY.h"
 #include "veltorv/EDGE.h"
+#include "veltorv/ENTITY_LIST.h"
 #include "veltorv/api_entity.h"
 #include "veltorv/api_topology.h"
 
@@ -23,6 +24,8 @@ namespace {
 
 XTORV_BENCH_RATIO(growth, "duplicate vertices, 100,000 / 1,000 vertices (n log n: about 170)",
                   "BM_RemoveDuplicateVertices/100000", "BM_RemoveDuplicateVertices/1000", 0.0);
+XTORV_BENCH_RATIO(walks, "listing a wire's edges, 100,000 / 1,000 vertices (linear: 100)",
+                  "BM_ListWireEdges/100000", "BM_ListWireEdges/1000", 0.0);
 
 // The wire: row by row through the grid, back and forth, with a short edge to a twin 1e-7 away
 // after every tenth vertex.
@@ -63,6 +66,21 @@ void BM_RemoveDuplicateVertices(benchmark::State& state) {
   }
   state.SetComplexityN(n);
 }
+// The kernel's listing of every edge of the same wire, one of the body-wide walks the pass makes:
+// its share shows how much of the pass's growth is the kernel's walking rather than the scan.
+void BM_ListWireEdges(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  BODY* body = serpentine(n);
+  for (auto _ : state) {
+    ENTITY_LIST edges;
+    api_get_edges(body, edges);
+    benchmark::DoNotOptimize(edges.count());
+  }
+  api_del_entity(body);
+  state.SetComplexityN(n);
+}
+BENCHMARK(BM_ListWireEdges)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
 BENCHMARK(BM_RemoveDuplicateVertices)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oNLogN);
 
 }  // namespace

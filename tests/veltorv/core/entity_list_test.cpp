@@ -89,6 +89,31 @@ TEST(ENTITY_LIST, LongListKeepsIndicesThroughItsHashIndex) {
   EXPECT_EQ(list.lookup(pool.items[5]), -1);
 }
 
+TEST(ENTITY_LIST, LookUpsAgreeWithTheSlotsThroughManyRemovalsAndAdditions) {
+  // Removals in a fixed pseudo-random order, with additions between them, over a list long enough
+  // that its index wraps round and moves entries up when others leave it.
+  Pool pool(3000);
+  ENTITY_LIST list;
+  std::vector<int> position(pool.items.size(), -1);
+  unsigned state = 12345;
+  auto next = [&state] { return state = state * 1103515245u + 12345u; };
+  for (int round = 0; round < 3; ++round) {
+    for (std::size_t i = 0; i < pool.items.size(); ++i) {
+      if (position[i] < 0 && next() % 2 == 0) position[i] = list.add(pool.items[i]);
+    }
+    for (std::size_t i = 0; i < pool.items.size(); ++i) {
+      if (position[i] >= 0 && next() % 3 == 0) {
+        EXPECT_EQ(list.remove(pool.items[i]), position[i]);
+        position[i] = -1;
+      }
+    }
+    for (std::size_t i = 0; i < pool.items.size(); ++i) ASSERT_EQ(list.lookup(pool.items[i]), position[i]) << i;
+  }
+  // A copy answers the same from its first look-up on.
+  ENTITY_LIST copy(list);
+  for (std::size_t i = 0; i < pool.items.size(); ++i) ASSERT_EQ(copy.lookup(pool.items[i]), position[i]) << i;
+}
+
 TEST(ENTITY_LIST, NullListStaysEmpty) {
   Pool pool(1);
   ENTITY_LIST& none = ENTITY_LIST::null_list();

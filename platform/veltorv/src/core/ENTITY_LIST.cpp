@@ -1,6 +1,6 @@
 #include "veltorv/ENTITY_LIST.h"
 
-#include <unordered_map>
+#include "core/pointer_index.h"
 
 namespace {
 // Below this many slots a linear scan beats hashing.
@@ -8,7 +8,7 @@ constexpr std::size_t kIndexThreshold = 16;
 }  // namespace
 
 struct ENTITY_LIST::Index {
-  std::unordered_map<const ENTITY*, int> positions;
+  veltorv::detail::PointerIndex positions;
 };
 
 ENTITY_LIST::ENTITY_LIST() = default;
@@ -29,9 +29,9 @@ ENTITY_LIST::~ENTITY_LIST() = default;
 
 void ENTITY_LIST::rebuildIndex() const {
   index_ = std::make_unique<Index>();
-  index_->positions.reserve(slots_.size() * 2);
+  index_->positions.reserve(slots_.size());
   for (std::size_t i = 0; i < slots_.size(); ++i) {
-    if (slots_[i] != nullptr) index_->positions.emplace(slots_[i], static_cast<int>(i));
+    if (slots_[i] != nullptr) index_->positions.insert(slots_[i], static_cast<int>(i));
   }
 }
 
@@ -45,7 +45,7 @@ int ENTITY_LIST::add(ENTITY* e, bool check) {
   slots_.push_back(e);
   ++live_;
   if (index_) {
-    index_->positions.emplace(e, position);
+    index_->positions.insert(e, position);
   } else if (slots_.size() > kIndexThreshold) {
     rebuildIndex();
   }
@@ -67,10 +67,7 @@ int ENTITY_LIST::remove(const ENTITY* e) {
 
 int ENTITY_LIST::remove(int index) {
   if (index < 0 || index >= count() || slots_[index] == nullptr) return -1;
-  if (index_) {
-    auto it = index_->positions.find(slots_[index]);
-    if (it != index_->positions.end() && it->second == index) index_->positions.erase(it);
-  }
+  if (index_ && index_->positions.find(slots_[index]) == index) index_->positions.erase(slots_[index]);
   slots_[index] = nullptr;
   --live_;
   return index;
@@ -78,10 +75,9 @@ int ENTITY_LIST::remove(int index) {
 
 int ENTITY_LIST::lookup(const ENTITY* e) const {
   if (e == nullptr) return -1;
-  if (index_) {
-    auto it = index_->positions.find(e);
-    return it == index_->positions.end() ? -1 : it->second;
-  }
+  // A copied or assigned list starts without an index: a long one gets it on its first look-up.
+  if (!index_ && slots_.size() > kIndexThreshold) rebuildIndex();
+  if (index_) return index_->positions.find(e);
   for (std::size_t i = 0; i < slots_.size(); ++i) {
     if (slots_[i] == e) return static_cast<int>(i);
   }

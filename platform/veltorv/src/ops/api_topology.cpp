@@ -5,6 +5,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "core/pointer_index.h"
 #include "topology/face_separation.h"
 #include "topology/topology_walk.h"
 #include "veltorv/APOINT.h"
@@ -56,7 +57,7 @@ public:
   DownWalk(Kind kind, ENTITY_LIST& out) : kind_(kind), out_(out) {}
 
   void visit(ENTITY* e) {
-    if (e == nullptr || !entered_.insert(e).second) return;
+    if (e == nullptr || !entered_.insert(e, 0)) return;
     if (isKind(e, kind_)) out_.add(e);
     if (is_BODY(e)) {
       BODY* body = static_cast<BODY*>(e);
@@ -88,11 +89,11 @@ public:
 
 private:
   // Chains are walked with their own guard: an entity already entered ends the chain.
-  bool chainSeen(const ENTITY* e) const { return entered_.count(e) != 0; }
+  bool chainSeen(const ENTITY* e) const { return entered_.contains(e); }
 
   Kind kind_;
   ENTITY_LIST& out_;
-  std::unordered_set<const ENTITY*> entered_;
+  veltorv::detail::PointerIndex entered_;
 };
 
 // Whether the entities of the kind lie below e (or are e), where a down walk finds them.

@@ -1,6 +1,6 @@
 #include "topology_walk.h"
 
-#include <unordered_set>
+#include "core/pointer_index.h"
 
 #include "veltorv/COEDGE.h"
 #include "veltorv/EDGE.h"
@@ -11,21 +11,23 @@ namespace veltorv::detail {
 
 namespace {
 
+// Rings and fans are walked once each: an entity met again ends the walk. The table holds no
+// allocation per entity, which matters on long wires.
 template <class T>
-bool seenBefore(std::unordered_set<const void*>& seen, const T* e) {
-  return !seen.insert(e).second;
+bool seenBefore(PointerIndex& seen, const T* e) {
+  return !seen.insert(e, 0);
 }
 
 }  // namespace
 
 void ring_coedges(COEDGE* start, std::vector<COEDGE*>& out) {
-  std::unordered_set<const void*> seen;
+  PointerIndex seen;
   for (COEDGE* c = start; c != nullptr && !seenBefore(seen, c); c = c->next()) out.push_back(c);
 }
 
 void chain_coedges(COEDGE* start, std::vector<COEDGE*>& out) {
   if (start == nullptr) return;
-  std::unordered_set<const void*> seen;
+  PointerIndex seen;
   for (COEDGE* c = start; c != nullptr && !seenBefore(seen, c); c = c->next()) out.push_back(c);
   for (COEDGE* c = start->previous(); c != nullptr && !seenBefore(seen, c); c = c->previous()) {
     out.push_back(c);
@@ -38,7 +40,7 @@ void wire_coedges(const WIRE* wire, std::vector<COEDGE*>& out) {
 
 void edge_coedges(const EDGE* edge, std::vector<COEDGE*>& out) {
   if (edge == nullptr) return;
-  std::unordered_set<const void*> seen;
+  PointerIndex seen;
   for (COEDGE* c = edge->coedge(); c != nullptr && !seenBefore(seen, c); c = c->partner()) {
     out.push_back(c);
   }
@@ -46,7 +48,7 @@ void edge_coedges(const EDGE* edge, std::vector<COEDGE*>& out) {
 
 void vertex_coedges(const VERTEX* vertex, std::vector<COEDGE*>& out) {
   if (vertex == nullptr) return;
-  std::unordered_set<const void*> seen;
+  PointerIndex seen;
   std::vector<COEDGE*> work;
   auto push = [&](COEDGE* c) {
     if (c != nullptr && !seenBefore(seen, c)) work.push_back(c);
@@ -72,7 +74,7 @@ void vertex_coedges(const VERTEX* vertex, std::vector<COEDGE*>& out) {
 
 void vertex_edges(const VERTEX* vertex, std::vector<EDGE*>& out) {
   if (vertex == nullptr) return;
-  std::unordered_set<const void*> seen;
+  PointerIndex seen;
   for (int i = 0; vertex->edge(i) != nullptr; ++i) {
     if (!seenBefore(seen, vertex->edge(i))) out.push_back(vertex->edge(i));
   }
