@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "StepHealKit.h"
 #include "occtexchange/OcctShape.h"
 #include "occtexchange/OcctSourceExporter.h"
 #include "occtexchange/OcctTargetBuilder.h"
@@ -27,42 +28,6 @@
 
 namespace xtorv::test {
 namespace {
-
-struct Exported {
-  VELIResult result = QIROResult::Failure;
-  OcctShape shape;
-  std::vector<std::string> problems;
-};
-
-// Pre-processing may put new bodies in the document in place of the one given (a non-manifold
-// body is taken apart); `made` receives every body the document holds afterwards.
-Exported exportBody(BODY* body, std::vector<ENTITY*>& made) {
-  ENTITY_LIST list;
-  list.add(body);
-  QIROHandle<QIROTorvDocument> document(new QIROTorvDocument(QIROString("XTorv"), &list));
-  struct Collect {
-    QIROTorvDocument* document;
-    std::vector<ENTITY*>& made;
-    ~Collect() {
-      void* data = nullptr;
-      QIROString type;
-      if (document->GetNativeEntityList(data, type) != QIROResult::Ok || data == nullptr) return;
-      const ENTITY_LIST& held = *static_cast<const ENTITY_LIST*>(data);
-      for (int i = 0; i < held.count(); ++i) {
-        if (held[i] != nullptr && live_entity(held[i]) != nullptr) made.push_back(held[i]);
-      }
-    }
-  } collect{document.Get(), made};
-  QIROBRepExporter* created = nullptr;
-  Exported exported;
-  if (QIROCreateTorvBRepExporter(document.Get(), created) != QIROResult::Ok || created == nullptr) {
-    return exported;
-  }
-  QIROHandle<QIROTorvBRepExporter> exporter(static_cast<QIROTorvBRepExporter*>(created));
-  exporter->DoPreProcess();
-  exported.result = OcctTargetBuilder::build(*exporter, exported.shape, &exported.problems);
-  return exported;
-}
 
 void expectClose(double value, double expected, double relative) {
   EXPECT_NEAR(value, expected, relative * std::max(1.0, std::abs(expected)));
@@ -108,7 +73,7 @@ TEST_F(KernelRoundTrip, EveryFixtureComesOutValidWithItsVolumeAndArea) {
     const OcctBody bridge(body);
     ASSERT_TRUE(bridge.converted()) << bridge.error();
     std::vector<ENTITY*> made;
-    const Exported exported = exportBody(body, made);
+    const Exported exported = exportToTarget(body, made);
     own(body);
     for (ENTITY* e : made) own(e);
     ASSERT_NE(exported.result, QIROResult::Failure)

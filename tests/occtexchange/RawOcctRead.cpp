@@ -7,7 +7,11 @@
 #include <unistd.h>
 #include <fstream>
 
+#include <BRepCheck_Analyzer.hxx>
+#include <BRepGProp.hxx>
 #include <BRep_Tool.hxx>
+#include <GProp_GProps.hxx>
+#include <ShapeFix_Shape.hxx>
 #include <Geom2d_Curve.hxx>
 #include <IGESControl_Reader.hxx>
 #include <Interface_Static.hxx>
@@ -90,6 +94,30 @@ OcctCounts countsOf(const TopoDS_Shape& shape) {
     }
   }
   return counts;
+}
+
+TopoDS_Shape fixWithShapeFix(const TopoDS_Shape& shape) {
+  if (shape.IsNull()) return shape;
+  ShapeFix_Shape fix(shape);
+  fix.Perform();
+  return fix.Shape();
+}
+
+OcctSolids solidsOf(const TopoDS_Shape& shape) {
+  OcctSolids judged;
+  if (shape.IsNull()) return judged;
+  TopTools_IndexedMapOfShape solids;
+  TopExp::MapShapes(shape, TopAbs_SOLID, solids);
+  judged.solids = solids.Extent();
+  for (int i = 1; i <= solids.Extent(); ++i) {
+    if (BRepCheck_Analyzer(solids(i)).IsValid()) ++judged.valid;
+    GProp_GProps volume, area;
+    BRepGProp::VolumeProperties(solids(i), volume);
+    BRepGProp::SurfaceProperties(solids(i), area);
+    judged.volume += volume.Mass();
+    judged.area += area.Mass();
+  }
+  return judged;
 }
 
 }  // namespace xtorv::test

@@ -22,4 +22,17 @@ struct OcctCounts {
 TopoDS_Shape readWithOcct(const std::string& path, bool fixing);
 OcctCounts countsOf(const TopoDS_Shape& shape);
 
+// OCCT's own healing of a shape: ShapeFix_Shape with its default settings, the result.
+TopoDS_Shape fixWithShapeFix(const TopoDS_Shape& shape);
+
+// OCCT's judgement of the solids of a shape: how many there are, how many BRepCheck_Analyzer
+// accepts, and their summed volume and area (BRepGProp).
+struct OcctSolids {
+  int solids = 0;
+  int valid = 0;
+  double volume = 0.0;
+  double area = 0.0;
+};
+OcctSolids solidsOf(const TopoDS_Shape& shape);
+
 }  // namespace xtorv::test

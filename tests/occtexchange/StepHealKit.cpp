@@ -1,0 +1,124 @@
+#include "StepHealKit.h"
+
+#include <algorithm>
+
+#include "occtexchange/OcctSourceExporter.h"
+#include "occtexchange/OcctTargetBuilder.h"
+#include "qirobase/QIROInternalOptionManager.h"
+#include "qirobase/QIROOptions.h"
+#include "qiroovrel/QIROConverter.h"
+#include "qiroovrel/QIRODocument.h"
+#include "qiroovrel/QIRORepType.h"
+#include "qirotorvbase/Tv_OptionDoc.h"
+#include "representation/QIROTorvBRepExporter.h"
+#include "representation/QIROTorvBRepImporter.h"
+#include "tplgy/tv_bodytag.h"
+#include "tplgy/tv_doctag.h"
+#include "tplgy/tv_tagwalk.h"
+#include "util/QIROStepTorvHealer.h"
+#include "veltorv/BODY.h"
+#include "veltorv/ENTITY.h"
+#include "veltorv/ENTITY_LIST.h"
+#include "veltorv/COEDGE.h"
+#include "veltorv/api_entity.h"
+#include "veltorv/api_topology.h"
+#include "veltorv/sg_pcurve.h"
+#include "veltorv/entity_registry.h"
+#include "xkern2k/Gk_ImportMachine.h"
+
+namespace xtorv::test {
+
+ImportedFile importWithoutHealing(const std::string& path) {
+  Tv_OptionDoc::Reset();
+  QIROInternalOptionManager::Reset();
+  Gk_ImportMachine::reset();
+  ImportedFile imported;
+  QIROHandle<QIRODocument> sourceDocument(new QIRODocument(QIROString("OcctFile")));
+  QIROHandle<OcctSourceExporter> source = OcctSourceExporter::read(path, sourceDocument.Get(), imported.error);
+  if (!source.IsValid()) {
+    imported.result = QIROResult::Failure;
+    return imported;
+  }
+  QIROConverter converter;
+  QIROOptions options;
+  options.AddOption(QIROString("Healing"), false);
+  converter.AppendOptions(options);
+  OcctSourceExporter* held = source.Get();
+  converter.RegisterExporterFactory(QIROString("OcctFile"), QIRORepTypeBRep,
+                                    [held](QIRODocument*, QIROExportRepresentation*& out) {
+                                      out = held;
+                                      return VELIResult(QIROResult::Ok);
+                                    });
+  converter.RegisterImporterFactory(QIROString("XTorv"), QIRORepTypeBRep,
+                                    [](QIRODocument* d, QIROImportRepresentation*& out) {
+                                      QIROBRepImporter* made = nullptr;
+                                      const VELIResult r =
+                                          QIROCreateTorvBRepImporter(dynamic_cast<QIROTorvDocument*>(d), made);
+                                      out = made;
+                                      return r;
+                                    });
+  imported.target = QIROHandle<QIROTorvDocument>(new QIROTorvDocument());
+  imported.target->SetLengthUnit(QIROUnitMillimetre);
+  imported.result = converter.Convert(sourceDocument.Get(), imported.target.Get());
+  const ENTITY_LIST* list = imported.target->GetNativeEntityList();
+  for (int i = 0; list != nullptr && i < list->count(); ++i) {
+    if ((*list)[i] != nullptr && is_BODY((*list)[i])) imported.bodies.push_back(static_cast<BODY*>((*list)[i]));
+  }
+  return imported;
+}
+
+std::vector<BODY*> healEach(const std::vector<BODY*>& bodies) {
+  std::vector<BODY*> healed;
+  for (BODY* body : bodies) {
+    QIRODynamicArray<Tv_BodyTag*> out;
+    QIROStepTorvHealer::xisostd_heal_body(xtorv2k::detail::asTag<Tv_BodyTag>(body), out, false);
+    for (int i = 0; i < out.size(); ++i) {
+      BODY* made = xtorv2k::detail::asEntity<BODY>(out[i]);
+      if (made != nullptr && std::find(healed.begin(), healed.end(), made) == healed.end()) healed.push_back(made);
+    }
+  }
+  return healed;
+}
+
+void addKernelPcurves(BODY* body) {
+  ENTITY_LIST coedges;
+  api_get_coedges(body, coedges);
+  for (int i = 0; i < coedges.count(); ++i) {
+    COEDGE* coedge = static_cast<COEDGE*>(coedges[i]);
+    if (coedge != nullptr && coedge->geometry() == nullptr && coedge->loop() != nullptr) {
+      sg_add_pcurve_to_coedge(coedge, 0, 0, 0, false);
+    }
+  }
+}
+
+Exported exportToTarget(BODY* body, std::vector<ENTITY*>& made) {
+  ENTITY_LIST list;
+  list.add(body);
+  QIROHandle<QIROTorvDocument> document(new QIROTorvDocument(QIROString("XTorv"), &list));
+  Exported exported;
+  QIROBRepExporter* created = nullptr;
+  if (QIROCreateTorvBRepExporter(document.Get(), created) == QIROResult::Ok && created != nullptr) {
+    QIROHandle<QIROTorvBRepExporter> exporter(static_cast<QIROTorvBRepExporter*>(created));
+    exporter->DoPreProcess();
+    exported.result = OcctTargetBuilder::build(*exporter, exported.shape, &exported.problems);
+  }
+  void* data = nullptr;
+  QIROString type;
+  if (document->GetNativeEntityList(data, type) == QIROResult::Ok && data != nullptr) {
+    const ENTITY_LIST& held = *static_cast<const ENTITY_LIST*>(data);
+    for (int i = 0; i < held.count(); ++i) {
+      if (held[i] != nullptr && live_entity(held[i]) != nullptr) made.push_back(held[i]);
+    }
+  }
+  return exported;
+}
+
+void deleteBodies(const std::vector<ENTITY*>& entities) {
+  for (ENTITY* e : entities) {
+    if (e != nullptr && live_entity(e) != nullptr) api_del_entity(e);
+  }
+  Tv_DocumentTag::bodyCacheMap.clear();
+  Tv_DocumentTag::shellCacheMap.clear();
+}
+
+}  // namespace xtorv::test
