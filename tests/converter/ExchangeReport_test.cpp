@@ -1,6 +1,6 @@
-// The converter on STEP and IGES files: bad files end with status 2, one line and nothing
-// written; a good file is reported body by body with OCCT's judgement of the raw data, and since
-// no body comes through yet the status is 1.
+// The converter on STEP and IGES files: bad files and outputs of another kind end with status 2,
+// one line and nothing written; a good file goes the import road into kernel bodies, reported
+// body by body beside OCCT's own read, and is written as a kernel model or STEP.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -10,7 +10,17 @@
 #include <string>
 
 #include "ExchangeReport.h"
+#include "occtexchange/OcctShape.h"
+#include "occtexchange/OcctSourceExporter.h"
+#include "occtexchange/OcctTargetBuilder.h"
+#include "qiroovrel/QIRODocument.h"
 #include "support/files/RealFiles.h"
+#include "veltorv/BODY.h"
+#include "veltorv/ENTITY_LIST.h"
+#include "veltorv/api_entity.h"
+#include "veltorv/api_topology.h"
+#include "veltorv/entity_registry.h"
+#include "veltorv/savres.h"
 
 namespace xtorv::test {
 namespace {
@@ -34,7 +44,7 @@ Conversion convert(const std::string& input, const char* output) {
   std::FILE* out = std::tmpfile();
   std::FILE* err = std::tmpfile();
   Conversion run;
-  run.status = reportExchangeFile(input.c_str(), output, out, err);
+  run.status = convertExchangeFile(input.c_str(), output, out, err);
   run.out = contents(out);
   run.err = contents(err);
   std::fclose(out);
@@ -87,17 +97,99 @@ TEST(ExchangeReport, BadFilesEndWithStatusTwoAndOneLine) {
   }
 }
 
-TEST(ExchangeReport, BundledNozzleIsReportedAsOneSolidOfFourteenFaces) {
-  const std::string output = testOutputFolder() + "/nozzle-converted.step";
-  std::filesystem::remove(output);
-  const Conversion run = convert(XTORV_SAMPLES_FOLDER "/nozzle.stp", output.c_str());
-  EXPECT_EQ(run.status, 1);
-  EXPECT_NE(run.out.find("STEP file, 1 bodies"), std::string::npos) << run.out;
-  EXPECT_NE(run.out.find("1 solid; 14 faces, 26 edges, 14 vertices"), std::string::npos) << run.out;
-  // Without parameter curves on its curved faces the raw data is not valid for OCCT.
-  EXPECT_NE(run.out.find("raw data: not valid"), std::string::npos) << run.out;
-  EXPECT_NE(run.out.find("not converted"), std::string::npos);
-  EXPECT_FALSE(std::filesystem::exists(output));
+// Reads what the road wrote: the kernel model restored, or the STEP file through the source.
+int facesInModel(const std::string& path, int& bodies) {
+  bodies = 0;
+  std::FILE* file = std::fopen(path.c_str(), "r");
+  if (file == nullptr) return -1;
+  ENTITY_LIST restored;
+  const outcome result = api_restore_entity_list(file, restored);
+  std::fclose(file);
+  if (!result.ok()) return -1;
+  int faces = 0;
+  for (int i = 0; i < restored.count(); ++i) {
+    if (!is_BODY(restored[i])) continue;
+    ++bodies;
+    ENTITY_LIST found;
+    api_get_faces(restored[i], found);
+    faces += found.iteration_count();
+  }
+  api_del_entity_list(restored);
+  return faces;
+}
+
+int facesInStep(const std::string& path) {
+  QIRODocument document;
+  std::string error;
+  const auto source = OcctSourceExporter::read(path, &document, error);
+  if (!source) return -1;
+  OcctShape shape;
+  OcctTargetBuilder::build(*source, shape);
+  return shape.count(OcctShape::Kind::Face);
+}
+
+TEST(ExchangeReport, BundledNozzleBecomesOneKernelSolidWrittenAsModelOrStep) {
+  const std::string folder = testOutputFolder();
+  const int before = live_entity_count();
+  struct Case {
+    const char* name;
+    int status;
+  };
+  // OCCT refuses the exported solid today: its curved faces go out without parameter curves,
+  // which OCCT's STEP writer cannot take either.
+  const Case kCases[] = {{"nozzle-converted.txt", 1}, {"nozzle-converted.step", 2}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const std::string output = folder + "/" + c.name;
+    std::filesystem::remove(output);
+    const Conversion run = convert(XTORV_SAMPLES_FOLDER "/nozzle.stp", output.c_str());
+    EXPECT_EQ(run.status, c.status) << run.out << run.err;
+    EXPECT_NE(run.out.find("STEP file, 1 bodies as read"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("body 1: solid; 1 lumps, 1 shells, 14 faces, 14 loops, 52 coedges, 26 edges, "
+                           "14 vertices\n  kernel check: sound"),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("OCCT's own read (default fixing): 1 parts, 1 valid"), std::string::npos)
+        << run.out;
+    EXPECT_NE(run.err.find("import: Body (1) done"), std::string::npos) << run.err;
+    if (c.status == 2) {
+      EXPECT_EQ(lastLine(run.err).rfind("xtorv2k_convert: ", 0), 0u) << run.err;
+      EXPECT_FALSE(std::filesystem::exists(output));
+      continue;
+    }
+    EXPECT_NE(run.out.find("written: " + output), std::string::npos) << run.out;
+    if (std::string(c.name).find(".txt") != std::string::npos) {
+      int bodies = 0;
+      EXPECT_EQ(facesInModel(output, bodies), 14);
+      EXPECT_EQ(bodies, 1);
+    } else {
+      EXPECT_EQ(facesInStep(output), 14);
+    }
+  }
+  EXPECT_EQ(live_entity_count(), before) << "the road left kernel entities behind";
+}
+
+TEST(ExchangeReport, OutputsItCannotMakeEndWithStatusTwoAndNothingWritten) {
+  const std::string folder = testOutputFolder();
+  const int before = live_entity_count();
+  struct Case {
+    std::string output;
+    bool readsFirst;  // an output of the right kind whose folder is missing fails only when written
+  };
+  const Case kCases[] = {{folder + "/nozzle.igs", false},
+                         {folder + "/nozzle.out", false},
+                         {folder + "/no-such-folder/nozzle.txt", true},
+                         {folder + "/no-such-folder/nozzle.step", true}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.output);
+    std::filesystem::remove(c.output);
+    const Conversion run = convert(XTORV_SAMPLES_FOLDER "/nozzle.stp", c.output.c_str());
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(lastLine(run.err).rfind("xtorv2k_convert: ", 0), 0u) << run.err;
+    EXPECT_EQ(run.err.find("reading") != std::string::npos, c.readsFirst) << run.err;
+    EXPECT_FALSE(std::filesystem::exists(c.output));
+  }
+  EXPECT_EQ(live_entity_count(), before);
 }
 
 }  // namespace

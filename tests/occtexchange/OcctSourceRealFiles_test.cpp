@@ -5,12 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <set>
 #include <string>
 
+#include <BRepGProp.hxx>
 #include <BRep_Tool.hxx>
+#include <GProp_GProps.hxx>
 #include <Geom2d_Curve.hxx>
 #include <Geom_Curve.hxx>
 #include <Geom_Surface.hxx>
@@ -22,6 +25,8 @@
 #include <gp_Pnt2d.hxx>
 
 #include "RawOcctRead.h"
+#include "occtexchange/OcctFixedRead.h"
+#include "occtexchange/OcctShape.h"
 #include "occtexchange/OcctSourceExporter.h"
 #include "qiroovrel/QIRODocument.h"
 #include "support/files/RealFiles.h"
@@ -218,6 +223,44 @@ TEST(OcctSourceRealFiles, FixingIsSwitchedOff) {
   EXPECT_EQ(iges->model.vertices.size(), 2 * iges->model.edges.size());
   EXPECT_LT(countsOf(readWithOcct(hammer, true)).vertices,
             static_cast<int>(iges->model.vertices.size()));
+}
+
+// The yardstick of the import road: OCCT's default read part by part, with the soup sewn; and
+// the raw shape, whose curved faces have no parameter curves, is refused by the STEP writer
+// (which would crash on it) rather than written.
+TEST(OcctSourceRealFiles, FixedReadIsOcctsOwnAndRawShapesAreNotWritten) {
+  std::string why;
+  const std::string nozzle = findRealFile(kNozzleStep, why);
+  const std::string hammer = findRealFile(kHammerIges, why);
+  if (nozzle.empty() || hammer.empty()) GTEST_SKIP() << why;
+  std::string error;
+  bool sewn = true;
+  const OcctShape fixed = OcctFixedRead::read(nozzle, error, &sewn);
+  ASSERT_FALSE(fixed.isNull()) << error;
+  EXPECT_FALSE(sewn);
+  EXPECT_EQ(fixed.partCount(), 1);
+  EXPECT_TRUE(fixed.part(0).isValid());
+  const TopoDS_Shape own = readWithOcct(nozzle, true);
+  GProp_GProps properties;
+  BRepGProp::VolumeProperties(own, properties);
+  EXPECT_NEAR(fixed.volume(), properties.Mass(), 1e-9 * properties.Mass());
+
+  const OcctShape soup = OcctFixedRead::read(hammer, error, &sewn);
+  ASSERT_FALSE(soup.isNull()) << error;
+  EXPECT_TRUE(sewn);
+  EXPECT_LT(soup.count(OcctShape::Kind::Shell), countsOf(readWithOcct(hammer, true)).faces);
+
+  EXPECT_TRUE(OcctFixedRead::read(testOutputFolder() + "/absent.stp", error).isNull());
+  EXPECT_FALSE(error.empty());
+
+  QIRODocument document;
+  const auto source = OcctSourceExporter::read(nozzle, &document, error);
+  ASSERT_TRUE(source) << error;
+  const std::string output = testOutputFolder() + "/raw-nozzle.step";
+  std::remove(output.c_str());
+  EXPECT_FALSE(source->rawShape().writeStep(output, error));
+  EXPECT_NE(error.find("parameter curve"), std::string::npos) << error;
+  EXPECT_EQ(source->rawShape().count(OcctShape::Kind::Face), 14);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, OcctSourceRealFile, ::testing::ValuesIn(kFiles),

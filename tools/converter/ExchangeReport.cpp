@@ -4,104 +4,197 @@
 #include <cctype>
 #include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "ImportRoad.h"
+#include "occtexchange/OcctFixedRead.h"
 #include "occtexchange/OcctShape.h"
-#include "occtexchange/OcctSourceExporter.h"
-#include "occtexchange/OcctTargetBuilder.h"
-#include "qirobase/QIROString.h"
-#include "qiroovrel/QIRODocument.h"
-#include "qiroovrel/QIROIdentifier.h"
-#include "xkern2k/QIROAttributeExporter.h"
+#include "veltorv/BODY.h"
 
 namespace {
 
-double secondsSince(std::chrono::steady_clock::time_point start) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+using Clock = std::chrono::steady_clock;
+
+double secondsSince(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-int count(QIROBRepExporter& source, const QIROIdentifier& body,
-          VELIResult (QIROBRepExporter::*query)(const QIROIdentifier&, int&)) {
-  int n = 0;
-  return (source.*query)(body, n) == QIROResult::Ok ? n : 0;
+std::string lowerExtension(const std::string& path) {
+  const std::size_t dot = path.find_last_of('.');
+  const std::size_t slash = path.find_last_of('/');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return "";
+  std::string tail = path.substr(dot + 1);
+  std::transform(tail.begin(), tail.end(), tail.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return tail;
 }
 
-std::string kindOf(int lumps, int sheets, int faces, int wires, int acorns) {
-  std::vector<std::string> parts;
-  if (lumps > 0) parts.push_back(std::to_string(lumps) + (lumps == 1 ? " solid" : " solids"));
-  if (sheets > 0) parts.push_back(std::to_string(sheets) + (sheets == 1 ? " sheet" : " sheets"));
-  if (faces > 0) parts.push_back(std::to_string(faces) + " loose faces");
-  if (wires > 0) parts.push_back(std::to_string(wires) + (wires == 1 ? " wire" : " wires"));
-  if (acorns > 0) parts.push_back(std::to_string(acorns) + (acorns == 1 ? " point" : " points"));
-  std::string text;
-  for (const std::string& p : parts) text += (text.empty() ? "" : ", ") + p;
-  return text.empty() ? "empty" : text;
+enum class Output { None, Model, Step, Unknown };
+
+Output outputKind(const char* output) {
+  if (output == nullptr) return Output::None;
+  const std::string tail = lowerExtension(output);
+  if (tail == "txt") return Output::Model;
+  if (tail == "stp" || tail == "step") return Output::Step;
+  return Output::Unknown;
+}
+
+// What OCCT's own read makes of the part: its kind by OCCT's counts.
+std::string occtKind(const OcctShape& part) {
+  if (part.count(OcctShape::Kind::Solid) > 0) return "solid";
+  if (part.count(OcctShape::Kind::Face) > 0) return "sheet";
+  return part.count(OcctShape::Kind::Edge) > 0 ? "wire" : "point";
+}
+
+// The relative difference, printed beside a comparison.
+double relative(double value, double reference) {
+  return std::fabs(value - reference) / std::max(1e-12, std::fabs(reference));
+}
+
+void removeQuietly(const char* path) {
+  std::error_code ignored;
+  std::filesystem::remove(path, ignored);
 }
 
 }  // namespace
 
 bool isExchangeFile(const char* path) {
-  std::string name(path == nullptr ? "" : path);
-  const std::size_t dot = name.find_last_of('.');
-  if (dot == std::string::npos) return false;
-  std::string tail = name.substr(dot + 1);
-  std::transform(tail.begin(), tail.end(), tail.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  const std::string tail = lowerExtension(path == nullptr ? "" : path);
   return tail == "stp" || tail == "step" || tail == "igs" || tail == "iges";
 }
 
-int reportExchangeFile(const char* path, const char* output, std::FILE* out, std::FILE* err) {
-  const auto start = std::chrono::steady_clock::now();
+int convertExchangeFile(const char* path, const char* output, std::FILE* out, std::FILE* err) {
+  const Output wanted = outputKind(output);
+  if (wanted == Output::Unknown) {
+    std::fprintf(err, "xtorv2k_convert: %s: the output is a kernel model (.txt) or STEP (.stp, .step)\n",
+                 output);
+    return 2;
+  }
+  ImportRoad road;
+  road.onProgress([err](const std::string& line) { std::fprintf(err, "%s\n", line.c_str()); });
+
   std::fprintf(err, "reading %s\n", path);
-  QIRODocument document;
+  auto start = Clock::now();
   std::string error;
-  const QIROHandle<OcctSourceExporter> source = OcctSourceExporter::read(path, &document, error);
-  if (!source) {
+  if (!road.read(path, error)) {
     std::fprintf(err, "xtorv2k_convert: %s\n", error.c_str());
     return 2;
   }
   const double readTime = secondsSince(start);
-  std::fprintf(err, "checking the raw data\n");
-  const auto checkStart = std::chrono::steady_clock::now();
-  OcctShape raw;
-  std::vector<std::string> problems;
-  OcctTargetBuilder::build(*source, raw, &problems);
-  QIROAttributeExporter* attributes = nullptr;
-  source->GetAttributeExporter(attributes);
+  int sourceBodies = 0;
+  road.source()->GetNumberOfBodies(sourceBodies);
 
-  int bodies = 0;
-  source->GetNumberOfBodies(bodies);
-  std::fprintf(out, "%s: %s file, %d bodies as read (shape fixing off)\n", path,
-               document.GetSourceSystem().c_str(), bodies);
-  int rawValid = 0;
-  for (int i = 0; i < bodies; ++i) {
-    QIROIdentifier body;
-    if (source->GetBodyAt(i, body) != QIROResult::Ok) continue;
-    const std::string kind =
-        kindOf(count(*source, body, &QIROBRepExporter::GetNumberOfLumpsFromBody),
-               count(*source, body, &QIROBRepExporter::GetNumberOf2DShellsFromBody),
-               count(*source, body, &QIROBRepExporter::GetNumberOfFacesFromBody),
-               count(*source, body, &QIROBRepExporter::GetNumberOfWiresFromBody),
-               count(*source, body, &QIROBRepExporter::GetNumberOfAcornsFromBody));
-    QIROString name;
-    const bool named = attributes != nullptr && attributes->GetName(body, name) == QIROResult::Ok;
-    const OcctShape part = raw.part(i);
-    const bool valid = part.isValid();
-    rawValid += valid ? 1 : 0;
-    std::fprintf(out, "body %d%s%s: %s; %d faces, %d edges, %d vertices\n", i,
-                 named ? " " : "", named ? name.c_str() : "", kind.c_str(),
-                 part.count(OcctShape::Kind::Face), part.count(OcctShape::Kind::Edge),
-                 part.count(OcctShape::Kind::Vertex));
-    std::fprintf(out, "  raw data: %s by OCCT's check, volume %.6g, area %.6g\n",
-                 valid ? "valid" : "not valid", part.volume(), part.area());
+  std::fprintf(err, "importing %d bodies\n", sourceBodies);
+  start = Clock::now();
+  const VELIResult imported = road.import();
+  const double importTime = secondsSince(start);
+  const std::vector<BODY*> bodies = road.bodies();
+
+  // Written before the checks: the export's pre-processing works on the bodies themselves.
+  start = Clock::now();
+  if (wanted == Output::Model && !road.saveModel(output, error)) {
+    std::fprintf(err, "xtorv2k_convert: %s\n", error.c_str());
+    return 2;
   }
-  std::fprintf(out, "total: %d bodies, %d valid as read\n", bodies, rawValid);
-  for (const std::string& p : problems) std::fprintf(out, "warning: %s\n", p.c_str());
+  double writeTime = secondsSince(start);
+
+  std::fprintf(err, "checking and exporting %zu bodies\n", bodies.size());
+  start = Clock::now();
+  std::vector<int> faults;
+  for (BODY* body : bodies) faults.push_back(ImportRoad::checkerFaults(body));
+  const double checkTime = secondsSince(start);
+  start = Clock::now();
+  std::vector<ExportedBody> exported;
+  for (BODY* body : bodies) exported.push_back(road.exportBody(body));
+  const double exportTime = secondsSince(start);
+
+  std::fprintf(err, "reading %s with OCCT's own fixing\n", path);
+  start = Clock::now();
+  bool sewn = false;
+  std::string referenceError;
+  const OcctShape reference = OcctFixedRead::read(path, referenceError, &sewn);
+  const double referenceTime = secondsSince(start);
+  const bool oneToOne = !reference.isNull() && reference.partCount() == static_cast<int>(bodies.size());
+
+  std::fprintf(out, "%s: %s file, %d bodies as read (shape fixing off)\n", path,
+               road.sourceSystem().c_str(), sourceBodies);
+  std::fprintf(out, "import: %zu kernel bodies (importer answer 0x%x)\n", bodies.size(),
+               static_cast<unsigned>(imported));
+  int sound = 0;
+  int valid = 0;
+  double volume = 0.0;
+  double area = 0.0;
+  for (std::size_t i = 0; i < bodies.size(); ++i) {
+    const BodyCounts c = countsOf(bodies[i]);
+    std::fprintf(out,
+                 "body %zu: %s; %d lumps, %d shells, %d faces, %d loops, %d coedges, %d edges, "
+                 "%d vertices\n",
+                 i + 1, bodyKindName(kindOf(bodies[i])), c.lumps, c.shells, c.faces, c.loops,
+                 c.coedges, c.edges, c.vertices);
+    if (faults[i] == 0) {
+      ++sound;
+      std::fprintf(out, "  kernel check: sound\n");
+    } else {
+      std::fprintf(out, "  kernel check: %d faulty entities\n", faults[i]);
+    }
+    const ExportedBody& e = exported[i];
+    valid += e.valid ? 1 : 0;
+    volume += e.shape.volume();
+    area += e.shape.area();
+    std::fprintf(out, "  exported: %d solids, %d faces; %s by OCCT's check; volume %.9g, area %.9g\n",
+                 e.shape.count(OcctShape::Kind::Solid), e.shape.count(OcctShape::Kind::Face),
+                 e.valid ? "valid" : ("not valid (" + e.report + ")").c_str(), e.shape.volume(),
+                 e.shape.area());
+    if (oneToOne) {
+      const OcctShape part = reference.part(static_cast<int>(i));
+      std::fprintf(out,
+                   "  OCCT's own read: %s, %s; volume %.9g, area %.9g (relative difference %.2g, "
+                   "%.2g)\n",
+                   occtKind(part).c_str(), part.isValid() ? "valid" : "not valid", part.volume(),
+                   part.area(), relative(e.shape.volume(), part.volume()),
+                   relative(e.shape.area(), part.area()));
+    }
+  }
+  const bool allValid = !bodies.empty() && sound == static_cast<int>(bodies.size()) &&
+                        valid == static_cast<int>(bodies.size());
   std::fprintf(out,
-               "not converted: the import road into kernel bodies is not built yet, so no body "
-               "came through%s\n",
-               output != nullptr ? " and nothing was written" : "");
-  std::fprintf(out, "time: read %.3f s, check %.3f s\n", readTime, secondsSince(checkStart));
-  return 1;
+               "total: %zu bodies, %d sound by the kernel check, %d valid by OCCT's check; volume "
+               "%.9g, area %.9g\n",
+               bodies.size(), sound, valid, volume, area);
+  if (reference.isNull()) {
+    std::fprintf(out, "OCCT's own read: none (%s)\n", referenceError.c_str());
+  } else {
+    int referenceValid = 0;
+    for (int i = 0; i < reference.partCount(); ++i) referenceValid += reference.part(i).isValid() ? 1 : 0;
+    std::fprintf(out,
+                 "OCCT's own read (default fixing%s): %d parts, %d valid; volume %.9g, area %.9g\n",
+                 sewn ? " and sewing" : "", reference.partCount(), referenceValid, reference.volume(),
+                 reference.area());
+  }
+  for (const std::string& w : road.warnings()) std::fprintf(out, "warning: %s\n", w.c_str());
+  for (std::size_t i = 0; i < exported.size(); ++i) {
+    for (const std::string& p : exported[i].problems) {
+      std::fprintf(out, "warning: body %zu: %s\n", i + 1, p.c_str());
+    }
+  }
+  if (bodies.empty()) std::fprintf(out, "no body came through\n");
+
+  if (wanted == Output::Step) {
+    start = Clock::now();
+    const ExportedBody all = road.exportAll();
+    if (!all.shape.writeStep(output, error)) {
+      removeQuietly(output);
+      std::fprintf(err, "xtorv2k_convert: %s\n", error.c_str());
+      return 2;
+    }
+    writeTime = secondsSince(start);
+  }
+  if (wanted != Output::None) std::fprintf(out, "written: %s\n", output);
+  std::fprintf(out,
+               "time: read %.3f s, import %.3f s, check %.3f s, export %.3f s, OCCT's own read "
+               "%.3f s, write %.3f s\n",
+               readTime, importTime, checkTime, exportTime, referenceTime, writeTime);
+  return allValid ? 0 : 1;
 }

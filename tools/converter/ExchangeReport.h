@@ -1,14 +1,16 @@
 #pragma once
-// What the converter says of a STEP or IGES file: the file is read through the exchange source
-// (OCCT, shape fixing off) and each body it presents is reported with OCCT's own judgement of the
-// raw data (built again by the exchange target: validity, volume, area). The import road into
-// kernel bodies is not built yet, so nothing is converted and nothing is written.
+// What the converter does with a STEP or IGES file: the import road into kernel bodies (see
+// ImportRoad.h), each body reported with its kind and counts, the kernel checker's verdict and
+// OCCT's judgement of the body exported again (validity, volume, area), beside OCCT's own reading
+// of the same file with its default fixing (and sewing for face soups).
 #include <cstdio>
 
 // Whether the path names a STEP or IGES file (.stp, .step, .igs, .iges, any case).
 bool isExchangeFile(const char* path);
 
-// Answers the program's exit code: 2 with a one-line message on `err` for a file that cannot be
-// read; 1 otherwise, since no body comes through while the import road is missing (the report
-// says so). `output`, when not null, is never written.
-int reportExchangeFile(const char* path, const char* output, std::FILE* out, std::FILE* err);
+// The report on `out`, progress and errors on `err`; with `output` the kernel model (.txt) or
+// the bodies again as STEP (.stp, .step). Answers the exit code: 0 when every body came through
+// valid (the kernel checker and OCCT both accept it), 1 when some did not or none came through,
+// 2 for an unreadable file, an output of another kind or one that cannot be written (one line
+// on `err`, nothing written).
+int convertExchangeFile(const char* path, const char* output, std::FILE* out, std::FILE* err);

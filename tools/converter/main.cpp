@@ -14,9 +14,10 @@ void printUsage() {
   std::printf("usage: xtorv2k_convert [--version] [INPUT [-o OUTPUT]]\n"
               "  INPUT: a saved kernel model (each body is reported as the connector sees it, then\n"
               "  exported into OCCT and judged there; -o writes it as STEP) or\n"
-              "  a STEP or IGES file (.stp, .step, .igs, .iges: each body is reported as read,\n"
-              "  with OCCT's judgement of the raw data). Without INPUT the kernel options are\n"
-              "  listed.\n");
+              "  a STEP or IGES file (.stp, .step, .igs, .iges: imported into kernel bodies, each\n"
+              "  checked by the kernel, exported into OCCT and judged there, beside OCCT's own\n"
+              "  read of the file; -o writes the kernel model (.txt) or STEP (.stp, .step)).\n"
+              "  Without INPUT the kernel options are listed.\n");
 }
 
 const char* typeName(option_type type) {
@@ -61,7 +62,7 @@ int main(int argc, char** argv) {
       printUsage();
       return 2;
     }
-    if (isExchangeFile(input)) return reportExchangeFile(input, output, stdout, stderr);
+    if (isExchangeFile(input)) return convertExchangeFile(input, output, stdout, stderr);
     const int status = reportModel(input, stdout, stderr);
     if (status != 0) return status;
     return exportModel(input, output, stdout, stderr);

@@ -7,6 +7,8 @@
 
 #include <BRepCheck_Analyzer.hxx>
 #include <BRepGProp.hxx>
+#include <BRep_Tool.hxx>
+#include <Geom2d_Curve.hxx>
 #include <GProp_GProps.hxx>
 #include <IFSelect_ReturnStatus.hxx>
 #include <Interface_Static.hxx>
@@ -16,6 +18,9 @@
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Edge.hxx>
+#include <TopoDS_Face.hxx>
 #include <TopoDS_Iterator.hxx>
 #include <TopoDS_Shape.hxx>
 
@@ -139,9 +144,33 @@ OcctShape OcctShape::part(int i) const {
   return OcctShape();
 }
 
+namespace {
+
+// OCCT's STEP writer dereferences the parameter curve of every edge on a face: a face edge
+// without one (on any surface but a plane, where OCCT makes it on demand) crashes it.
+bool everyFaceEdgeHasParameterCurve(const TopoDS_Shape& shape) {
+  for (TopExp_Explorer f(shape, TopAbs_FACE); f.More(); f.Next()) {
+    const TopoDS_Face& face = TopoDS::Face(f.Current());
+    for (TopExp_Explorer e(face, TopAbs_EDGE); e.More(); e.Next()) {
+      double first = 0.0;
+      double last = 0.0;
+      if (BRep_Tool::CurveOnSurface(TopoDS::Edge(e.Current()), face, first, last).IsNull()) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
 bool OcctShape::writeStep(const std::string& path, std::string& error) const {
   if (isNull()) {
     error = "nothing to write";
+    return false;
+  }
+  if (!everyFaceEdgeHasParameterCurve(impl_->shape)) {
+    error = "cannot write " + path + ": an edge of a face has no parameter curve on it";
     return false;
   }
   std::lock_guard<std::mutex> guard(occtexchange::detail::translatorLock());

@@ -1,10 +1,12 @@
 #include "occtexchange/OcctSourceExporter.h"
 
 #include <BRepBndLib.hxx>
+#include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
 #include <Bnd_Box.hxx>
 #include <Standard_ErrorHandler.hxx>
 #include <Standard_Failure.hxx>
+#include <TopoDS_Compound.hxx>
 #include <TopoDS_Shape.hxx>
 
 #include "OcctSourceAttributeExporter.h"
@@ -92,6 +94,16 @@ QIROHandle<OcctSourceExporter> OcctSourceExporter::present(const OcctShape& shap
 
 const std::string& OcctSourceExporter::sourceSystem() const {
   return model_->sourceSystem;
+}
+
+OcctShape OcctSourceExporter::rawShape() const {
+  BRep_Builder builder;
+  TopoDS_Compound compound;
+  builder.MakeCompound(compound);
+  for (const auto& body : model_->bodies) {
+    if (!body.shape.IsNull()) builder.Add(compound, body.shape);
+  }
+  return OcctShape::fromNative(&compound);
 }
 
 VELIResult OcctSourceExporter::GetAttributeExporter(QIROAttributeExporter*& exporter) {

@@ -30,7 +30,8 @@ public:
   // The shape's parts as the target made them: one per body of the exporter.
   int partCount() const;
   OcctShape part(int i) const;
-  // Writes the shape as STEP (AP214); false with a one-line reason.
+  // Writes the shape as STEP (AP214); false with a one-line reason, also for a shape with an edge
+  // of a face that has no parameter curve on it (OCCT's writer cannot take one).
   bool writeStep(const std::string& path, std::string& error) const;
 
   // The TopoDS_Shape behind it, for code that sees OCCT (the target, the source, tests).

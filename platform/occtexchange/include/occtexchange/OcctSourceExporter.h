@@ -46,6 +46,9 @@ public:
   ~OcctSourceExporter() override;
 
   const std::string& sourceSystem() const;
+  // The bodies' shapes as the file gave them, one part per body (what OCCT's own fixing would
+  // start from).
+  OcctShape rawShape() const;
 
   using QIROBRepExporter::GetEdgeDomain;
 

@@ -1,0 +1,131 @@
+// The real-file table: each developer file goes the converter's import road into kernel bodies,
+// which are judged by the independent body checker and by the kernel's own, exported again into
+// OCCT and judged there, and their volumes and areas compared with OCCT's own reading of the file
+// (default fixing, and sewing for a face soup) made in the test. The expected figures are what
+// the road achieves today: a row that gets worse fails; one that gets better says so in the log,
+// so that the table can be brought up to it.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "ImportRoad.h"
+#include "occtexchange/OcctFixedRead.h"
+#include "support/files/RealFiles.h"
+#include "support/kernel/BodyChecker.h"
+#include "veltorv/BODY.h"
+#include "veltorv/entity_registry.h"
+
+namespace xtorv::test {
+namespace {
+
+struct Row {
+  const RealFile* file;
+  int bodies;         // kernel bodies made
+  int solids;         // of which solids (the others are sheets here)
+  int sound;          // bodies without a fault by the independent checker
+  int kernelSound;    // bodies the kernel's checker finds nothing wrong with
+  int valid;          // bodies OCCT accepts after the export road
+  int matching;       // bodies with the volume and area of a part of OCCT's read, within 1e-6
+};
+
+// What the road achieves today. The curved faces of the STEP files come without parameter
+// curves and the export hands them on so; halter comes out inside out.
+const Row kTable[] = {
+    {&kNozzleStep, 1, 1, 0, 1, 0, 0},      {&kNozzleIges, 1, 1, 0, 0, 0, 0},
+    {&kHammerIges, 1, 0, 0, 0, 0, 0},      {&kScrewStep, 1, 1, 0, 0, 0, 0},
+    {&kLinkrodsStep, 1, 1, 0, 0, 0, 0},    {&kAssemblyStep, 18, 18, 0, 18, 18, 18},
+    {&kHalterStep, 1, 1, 0, 0, 0, 0},      {&kHalterIges, 1, 0, 0, 0, 0, 0},
+};
+
+bool close(double value, double reference) {
+  return std::fabs(value - reference) <= 1e-6 * std::max(1.0, std::fabs(reference));
+}
+
+std::string kindsOf(const std::vector<BODY*>& bodies) {
+  std::map<std::string, int> byKind;
+  for (BODY* body : bodies) ++byKind[bodyKindName(kindOf(body))];
+  std::string text;
+  for (const auto& [kind, n] : byKind) text += (text.empty() ? "" : ", ") + std::to_string(n) + " " + kind;
+  return text;
+}
+
+class RealFileTable : public ::testing::TestWithParam<Row> {};
+
+TEST_P(RealFileTable, ImportRoadAchievesTheRecordedFigures) {
+  const Row& row = GetParam();
+  std::string why;
+  const std::string path = findRealFile(*row.file, why);
+  if (path.empty()) GTEST_SKIP() << why;
+  const int liveBefore = live_entity_count();
+  {
+    std::string error;
+    const OcctShape reference = OcctFixedRead::read(path, error);
+    ASSERT_FALSE(reference.isNull()) << error;
+    std::vector<bool> used(static_cast<std::size_t>(reference.partCount()), false);
+
+    ImportRoad road;
+    ASSERT_TRUE(road.read(path, error)) << error;
+    road.import();
+    const std::vector<BODY*> bodies = road.bodies();
+    int sound = 0;
+    int kernelSound = 0;
+    int valid = 0;
+    int matching = 0;
+    for (BODY* body : bodies) {
+      sound += checkBody(body).empty() ? 1 : 0;
+      kernelSound += ImportRoad::checkerFaults(body) == 0 ? 1 : 0;
+      const ExportedBody exported = road.exportBody(body);
+      valid += exported.valid ? 1 : 0;
+      for (int i = 0; i < reference.partCount(); ++i) {
+        const OcctShape part = reference.part(i);
+        if (used[static_cast<std::size_t>(i)] || !close(exported.shape.volume(), part.volume()) ||
+            !close(exported.shape.area(), part.area())) {
+          continue;
+        }
+        used[static_cast<std::size_t>(i)] = true;
+        ++matching;
+        break;
+      }
+    }
+    std::printf("real file %s: %s; %d sound, %d by the kernel check, %d valid by OCCT, %d with "
+                "OCCT's volume and area\n",
+                row.file->name, kindsOf(bodies).c_str(), sound, kernelSound, valid, matching);
+    int solids = 0;
+    for (BODY* body : bodies) solids += kindOf(body) == BodyKind::Solid ? 1 : 0;
+    EXPECT_EQ(static_cast<int>(bodies.size()), row.bodies);
+    const struct {
+      const char* what;
+      int now;
+      int recorded;
+    } figures[] = {{"solids", solids, row.solids},
+                   {"sound", sound, row.sound},
+                   {"sound by the kernel check", kernelSound, row.kernelSound},
+                   {"valid by OCCT", valid, row.valid},
+                   {"with OCCT's volume and area", matching, row.matching}};
+    for (const auto& f : figures) {
+      EXPECT_GE(f.now, f.recorded) << f.what << ": fewer bodies than recorded";
+      if (f.now > f.recorded) {
+        std::printf("real file %s: %d bodies %s where the table records %d; bring it up\n",
+                    row.file->name, f.now, f.what, f.recorded);
+      }
+    }
+  }
+  EXPECT_EQ(live_entity_count(), liveBefore) << "the road left kernel entities behind";
+}
+
+INSTANTIATE_TEST_SUITE_P(DeveloperFiles, RealFileTable, ::testing::ValuesIn(kTable),
+                         [](const ::testing::TestParamInfo<Row>& param) {
+                           std::string name = param.param.file->name;
+                           for (char& c : name) {
+                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                           }
+                           return name;
+                         });
+
+}  // namespace
+}  // namespace xtorv::test

@@ -1,0 +1,90 @@
+#pragma once
+// The import road of the converter: a STEP or IGES file read through the exchange source (OCCT,
+// shape fixing off) goes through the framework's converter into the connector's B-rep importer,
+// whose post-processing heals the bodies by the recipe of the file's source system. Each kernel
+// body is then judged twice: by the kernel's own checker, and through the connector's B-rep
+// exporter into the exchange target, where OCCT's validity check, volume and area speak.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "occtexchange/OcctShape.h"
+#include "occtexchange/OcctSourceExporter.h"
+#include "qiroovrel/QIRODocument.h"
+#include "qirotorvbase/QIROTorvDocument.h"
+#include "qirobase/QIROHandle.h"
+#include "qirobase/VELIResult.h"
+
+class BODY;
+
+// What a kernel body is, by its topology.
+enum class BodyKind { Solid, Sheet, Wire, Point, Empty };
+const char* bodyKindName(BodyKind kind);
+
+struct BodyCounts {
+  int lumps = 0;
+  int shells = 0;
+  int faces = 0;
+  int loops = 0;
+  int coedges = 0;
+  int edges = 0;
+  int vertices = 0;
+};
+
+// A body with faces is a solid when every face is single-sided and every edge of its faces is
+// used by two coedges of the body (the shells close); a sheet otherwise. Without faces it is a
+// wire (edges) or a point (a vertex).
+BodyKind kindOf(BODY* body);
+BodyCounts countsOf(BODY* body);
+
+// A kernel body through the export road.
+struct ExportedBody {
+  OcctShape shape;  // one part per body the exporter presented (pre-processing may split it)
+  bool valid = false;
+  std::string report;  // what OCCT refuses, when it does
+  std::vector<std::string> problems;  // what the target could not build
+};
+
+class ImportRoad {
+public:
+  ImportRoad();
+  // Deletes the kernel bodies the import made (and what their export made).
+  ~ImportRoad();
+  ImportRoad(const ImportRoad&) = delete;
+  ImportRoad& operator=(const ImportRoad&) = delete;
+
+  // Told of each stage of the import as it opens and closes ("import: bodies (14)").
+  void onProgress(std::function<void(const std::string&)> progress) { progress_ = std::move(progress); }
+
+  // Reads the file through the exchange source: false with a one-line `error`.
+  bool read(const std::string& path, std::string& error);
+  // Imports what was read into kernel bodies, healed by the recipe of the file's source system
+  // ("STEP" or "IGES"); the framework converter's answer. Warnings fired meanwhile are kept.
+  VELIResult import();
+
+  OcctSourceExporter* source() const { return source_.Get(); }
+  const std::string& sourceSystem() const;
+  // The kernel bodies made, in the target document's order.
+  std::vector<BODY*> bodies() const;
+  const std::vector<std::string>& warnings() const { return warnings_; }
+
+  // The kernel checker's faulty entities of the body (0: sound).
+  static int checkerFaults(BODY* body);
+  // The body through the connector's B-rep exporter into the exchange target.
+  ExportedBody exportBody(BODY* body);
+  // Every body through the export road into one shape, one part per body.
+  ExportedBody exportAll();
+  // The bodies as a saved kernel model: false with a one-line error, and nothing left behind.
+  bool saveModel(const std::string& path, std::string& error) const;
+
+private:
+  ExportedBody exportList(const std::vector<BODY*>& bodies);
+
+  std::function<void(const std::string&)> progress_;
+  QIROHandle<QIRODocument> sourceDocument_;
+  QIROHandle<OcctSourceExporter> source_;
+  QIROHandle<QIROTorvDocument> target_;
+  std::vector<std::string> warnings_;
+  // Bodies the export pre-processing put in place of the imported ones.
+  std::vector<BODY*> exportMade_;
+};
