@@ -135,9 +135,7 @@ TEST(ExchangeReport, BundledNozzleBecomesOneKernelSolidWrittenAsModelOrStep) {
     const char* name;
     int status;
   };
-  // OCCT refuses the exported solid today: its curved faces go out without parameter curves,
-  // which OCCT's STEP writer cannot take either.
-  const Case kCases[] = {{"nozzle-converted.txt", 1}, {"nozzle-converted.step", 2}};
+  const Case kCases[] = {{"nozzle-converted.txt", 0}, {"nozzle-converted.step", 0}};
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
     const std::string output = folder + "/" + c.name;
@@ -146,7 +144,7 @@ TEST(ExchangeReport, BundledNozzleBecomesOneKernelSolidWrittenAsModelOrStep) {
     EXPECT_EQ(run.status, c.status) << run.out << run.err;
     EXPECT_NE(run.out.find("STEP file, 1 bodies as read"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("body 1: solid; 1 lumps, 1 shells, 14 faces, 14 loops, 52 coedges, 26 edges, "
-                           "14 vertices\n  kernel check: sound"),
+                           "14 vertices\n  kernel check: sound\n  exported: 1 solids, 14 faces; valid by OCCT's check"),
               std::string::npos)
         << run.out;
     EXPECT_NE(run.out.find("OCCT's own read (default fixing): 1 parts, 1 valid"), std::string::npos)

@@ -25,21 +25,20 @@ namespace {
 
 struct Row {
   const RealFile* file;
-  int bodies;         // kernel bodies made
-  int solids;         // of which solids (the others are sheets here)
-  int sound;          // bodies without a fault by the independent checker
-  int kernelSound;    // bodies the kernel's checker finds nothing wrong with
-  int valid;          // bodies OCCT accepts after the export road
-  int matching;       // bodies with the volume and area of a part of OCCT's read, within 1e-6
+  int bodies;       // kernel bodies made
+  int solids;       // of which solids (the others are sheets here)
+  int sound;        // bodies without a fault by the independent checker
+  int kernelSound;  // bodies the kernel's checker finds nothing wrong with
+  int valid;        // bodies OCCT accepts after the export road
+  int matching;     // bodies with the volume and area of a part of OCCT's read, within 1e-6
 };
 
-// What the road achieves today. The curved faces of the STEP files come without parameter
-// curves and the export hands them on so; halter comes out inside out.
+// What the road achieves today (halter comes out inside out).
 const Row kTable[] = {
-    {&kNozzleStep, 1, 1, 0, 1, 0, 0},      {&kNozzleIges, 1, 1, 0, 0, 0, 0},
-    {&kHammerIges, 1, 0, 0, 0, 0, 0},      {&kScrewStep, 1, 1, 0, 0, 0, 0},
-    {&kLinkrodsStep, 1, 1, 0, 0, 0, 0},    {&kAssemblyStep, 18, 18, 0, 18, 18, 18},
-    {&kHalterStep, 1, 1, 0, 0, 0, 0},      {&kHalterIges, 1, 0, 0, 0, 0, 0},
+    {&kNozzleStep, 1, 1, 1, 1, 1, 1},   {&kNozzleIges, 1, 1, 0, 0, 0, 0},
+    {&kHammerIges, 1, 0, 0, 0, 0, 0},   {&kScrewStep, 1, 1, 0, 0, 1, 1},
+    {&kLinkrodsStep, 1, 1, 0, 0, 0, 0}, {&kAssemblyStep, 18, 18, 18, 18, 18, 18},
+    {&kHalterStep, 1, 1, 0, 0, 0, 0},   {&kHalterIges, 1, 0, 0, 0, 0, 0},
 };
 
 bool close(double value, double reference) {
@@ -50,7 +49,8 @@ std::string kindsOf(const std::vector<BODY*>& bodies) {
   std::map<std::string, int> byKind;
   for (BODY* body : bodies) ++byKind[bodyKindName(kindOf(body))];
   std::string text;
-  for (const auto& [kind, n] : byKind) text += (text.empty() ? "" : ", ") + std::to_string(n) + " " + kind;
+  for (const auto& [kind, n] : byKind)
+    text += (text.empty() ? "" : ", ") + std::to_string(n) + " " + kind;
   return text;
 }
 
@@ -77,7 +77,11 @@ TEST_P(RealFileTable, ImportRoadAchievesTheRecordedFigures) {
     int valid = 0;
     int matching = 0;
     for (BODY* body : bodies) {
-      sound += checkBody(body).empty() ? 1 : 0;
+      // The kernel keeps no parameter curves on analytic faces (it makes them when asked), so
+      // the checker does not ask for them; the curves a body has are checked.
+      CheckOptions options;
+      options.requirePcurves = false;
+      sound += checkBody(body, options).empty() ? 1 : 0;
       kernelSound += ImportRoad::checkerFaults(body) == 0 ? 1 : 0;
       const ExportedBody exported = road.exportBody(body);
       valid += exported.valid ? 1 : 0;
@@ -92,9 +96,10 @@ TEST_P(RealFileTable, ImportRoadAchievesTheRecordedFigures) {
         break;
       }
     }
-    std::printf("real file %s: %s; %d sound, %d by the kernel check, %d valid by OCCT, %d with "
-                "OCCT's volume and area\n",
-                row.file->name, kindsOf(bodies).c_str(), sound, kernelSound, valid, matching);
+    std::printf(
+        "real file %s: %s; %d sound, %d by the kernel check, %d valid by OCCT, %d with "
+        "OCCT's volume and area\n",
+        row.file->name, kindsOf(bodies).c_str(), sound, kernelSound, valid, matching);
     int solids = 0;
     for (BODY* body : bodies) solids += kindOf(body) == BodyKind::Solid ? 1 : 0;
     EXPECT_EQ(static_cast<int>(bodies.size()), row.bodies);

@@ -112,6 +112,42 @@ TEST(OcctTargetBuilder, RecordedPrimitivesComeBackWithTheirClosedForms) {
   }
 }
 
+// An exporter that prefers its 3D curves leaves out the parameter curves its kernel makes on
+// demand: the target projects the edges onto the surfaces (seams with both curves, each loop
+// joined up across the periods), so the shapes are as valid and as large as with the curves
+// given. Where the exporter prefers parameter curves, a missing one stays missing.
+TEST(OcctTargetBuilder, ParameterCurvesLeftOutForThreeDCurvesAreProjected) {
+  const gp_Ax2 tilted(gp_Pnt(1.0, -2.0, 0.5), gp_Dir(1.0, 1.0, 1.0), gp_Dir(1.0, -1.0, 0.0));
+  const double r = 2.0, h = 3.0, R = 5.0;
+  struct Case {
+    const char* name;
+    TopoDS_Shape shape;
+    double volume;
+  };
+  const Case kCases[] = {
+      {"Cylinder", BRepPrimAPI_MakeCylinder(tilted, r, h).Shape(), kPi * r * r * h},
+      {"Cone", BRepPrimAPI_MakeCone(tilted, r, 1.0, h).Shape(), kPi * h * (r * r + r + 1.0) / 3},
+      {"HalfTorus", BRepPrimAPI_MakeTorus(tilted, R, r, kPi).Shape(), kPi * kPi * R * r * r},
+  };
+  for (const Case& c : kCases) {
+    for (const int preference : {2, 1}) {
+      SCOPED_TRACE(std::string(c.name) + (preference == 2 ? ", 3D curves" : ", parameter curves"));
+      SourceModel model = recordedFrom(c.shape);
+      for (SourceCoedge& coedge : model.coedges) coedge.pcurve = -1;
+      for (SourceFace& face : model.faces) face.curvePreference = preference;
+      const Built built = buildFrom(model);
+      std::string report;
+      if (preference == 1) {
+        EXPECT_FALSE(built.shape.isValid(&report));
+        continue;
+      }
+      ASSERT_EQ(built.result, QIROResult::Ok) << (built.problems.empty() ? "" : built.problems[0]);
+      EXPECT_TRUE(built.shape.isValid(&report)) << report;
+      expectNear(built.shape.volume(), c.volume);
+    }
+  }
+}
+
 TEST(OcctTargetBuilder, BrokenModelsAreReportedNotCrashed) {
   struct Case {
     const char* name;

@@ -68,7 +68,8 @@ bool isExchangeFile(const char* path) {
 int convertExchangeFile(const char* path, const char* output, std::FILE* out, std::FILE* err) {
   const Output wanted = outputKind(output);
   if (wanted == Output::Unknown) {
-    std::fprintf(err, "xtorv2k_convert: %s: the output is a kernel model (.txt) or STEP (.stp, .step)\n",
+    std::fprintf(err,
+                 "xtorv2k_convert: %s: the output is a kernel model (.txt) or STEP (.stp, .step)\n",
                  output);
     return 2;
   }
@@ -116,7 +117,8 @@ int convertExchangeFile(const char* path, const char* output, std::FILE* out, st
   std::string referenceError;
   const OcctShape reference = OcctFixedRead::read(path, referenceError, &sewn);
   const double referenceTime = secondsSince(start);
-  const bool oneToOne = !reference.isNull() && reference.partCount() == static_cast<int>(bodies.size());
+  const bool oneToOne =
+      !reference.isNull() && reference.partCount() == static_cast<int>(bodies.size());
 
   std::fprintf(out, "%s: %s file, %d bodies as read (shape fixing off)\n", path,
                road.sourceSystem().c_str(), sourceBodies);
@@ -143,7 +145,8 @@ int convertExchangeFile(const char* path, const char* output, std::FILE* out, st
     valid += e.valid ? 1 : 0;
     volume += e.shape.volume();
     area += e.shape.area();
-    std::fprintf(out, "  exported: %d solids, %d faces; %s by OCCT's check; volume %.9g, area %.9g\n",
+    std::fprintf(out,
+                 "  exported: %d solids, %d faces; %s by OCCT's check; volume %.9g, area %.9g\n",
                  e.shape.count(OcctShape::Kind::Solid), e.shape.count(OcctShape::Kind::Face),
                  e.valid ? "valid" : ("not valid (" + e.report + ")").c_str(), e.shape.volume(),
                  e.shape.area());
@@ -167,11 +170,12 @@ int convertExchangeFile(const char* path, const char* output, std::FILE* out, st
     std::fprintf(out, "OCCT's own read: none (%s)\n", referenceError.c_str());
   } else {
     int referenceValid = 0;
-    for (int i = 0; i < reference.partCount(); ++i) referenceValid += reference.part(i).isValid() ? 1 : 0;
+    for (int i = 0; i < reference.partCount(); ++i)
+      referenceValid += reference.part(i).isValid() ? 1 : 0;
     std::fprintf(out,
                  "OCCT's own read (default fixing%s): %d parts, %d valid; volume %.9g, area %.9g\n",
-                 sewn ? " and sewing" : "", reference.partCount(), referenceValid, reference.volume(),
-                 reference.area());
+                 sewn ? " and sewing" : "", reference.partCount(), referenceValid,
+                 reference.volume(), reference.area());
   }
   for (const std::string& w : road.warnings()) std::fprintf(out, "warning: %s\n", w.c_str());
   for (std::size_t i = 0; i < exported.size(); ++i) {

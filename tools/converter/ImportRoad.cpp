@@ -46,7 +46,7 @@ const char* recipeSwitchOf(const std::string& sourceSystem) {
 
 // Keeps the warnings and tells of the stages while an import runs.
 class ImportListener : public VELCEventSubscriber {
-public:
+ public:
   ImportListener(std::vector<std::string>& warnings,
                  const std::function<void(const std::string&)>& progress)
       : warnings_(warnings), progress_(progress) {
@@ -69,7 +69,7 @@ public:
     }
   }
 
-private:
+ private:
   std::mutex mutex_;
   std::vector<std::string>& warnings_;
   const std::function<void(const std::string&)>& progress_;
@@ -79,7 +79,8 @@ std::vector<ENTITY*> listed(ENTITY* owner, outcome (*query)(ENTITY*, ENTITY_LIST
   ENTITY_LIST found;
   query(owner, found);
   std::vector<ENTITY*> entities;
-  for (ENTITY* e = (found.init(), found.next()); e != nullptr; e = found.next()) entities.push_back(e);
+  for (ENTITY* e = (found.init(), found.next()); e != nullptr; e = found.next())
+    entities.push_back(e);
   return entities;
 }
 
@@ -87,11 +88,16 @@ std::vector<ENTITY*> listed(ENTITY* owner, outcome (*query)(ENTITY*, ENTITY_LIST
 
 const char* bodyKindName(BodyKind kind) {
   switch (kind) {
-    case BodyKind::Solid: return "solid";
-    case BodyKind::Sheet: return "sheet";
-    case BodyKind::Wire: return "wire";
-    case BodyKind::Point: return "point";
-    case BodyKind::Empty: return "empty";
+    case BodyKind::Solid:
+      return "solid";
+    case BodyKind::Sheet:
+      return "sheet";
+    case BodyKind::Wire:
+      return "wire";
+    case BodyKind::Point:
+      return "point";
+    case BodyKind::Empty:
+      return "empty";
   }
   return "?";
 }
@@ -172,14 +178,13 @@ VELIResult ImportRoad::import() {
                                       out = source;
                                       return VELIResult(QIROResult::Ok);
                                     });
-  converter.RegisterImporterFactory(QIROString("XTorv"), QIRORepTypeBRep,
-                                    [](QIRODocument* d, QIROImportRepresentation*& out) {
-                                      QIROBRepImporter* made = nullptr;
-                                      const VELIResult r = QIROCreateTorvBRepImporter(
-                                          dynamic_cast<QIROTorvDocument*>(d), made);
-                                      out = made;
-                                      return r;
-                                    });
+  converter.RegisterImporterFactory(
+      QIROString("XTorv"), QIRORepTypeBRep, [](QIRODocument* d, QIROImportRepresentation*& out) {
+        QIROBRepImporter* made = nullptr;
+        const VELIResult r = QIROCreateTorvBRepImporter(dynamic_cast<QIROTorvDocument*>(d), made);
+        out = made;
+        return r;
+      });
   target_ = QIROHandle<QIROTorvDocument>(new QIROTorvDocument());
   target_->SetLengthUnit(QIROUnitMillimetre);
   ImportListener listener(warnings_, progress_);
@@ -206,9 +211,13 @@ int ImportRoad::checkerFaults(BODY* body) {
   return faulty.iteration_count();
 }
 
-ExportedBody ImportRoad::exportBody(BODY* body) { return exportList({body}); }
+ExportedBody ImportRoad::exportBody(BODY* body) {
+  return exportList({body});
+}
 
-ExportedBody ImportRoad::exportAll() { return exportList(bodies()); }
+ExportedBody ImportRoad::exportAll() {
+  return exportList(bodies());
+}
 
 ExportedBody ImportRoad::exportList(const std::vector<BODY*>& bodies) {
   ExportedBody exported;
@@ -236,7 +245,8 @@ ExportedBody ImportRoad::exportList(const std::vector<BODY*>& bodies) {
   Tv_DocumentTag::bodyCacheMap.clear();
   Tv_DocumentTag::shellCacheMap.clear();
   exported.valid = exported.shape.isValid(&exported.report) && exported.problems.empty();
-  if (exported.report.empty() && !exported.problems.empty()) exported.report = exported.problems.front();
+  if (exported.report.empty() && !exported.problems.empty())
+    exported.report = exported.problems.front();
   return exported;
 }
 

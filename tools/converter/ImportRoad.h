@@ -10,10 +10,10 @@
 
 #include "occtexchange/OcctShape.h"
 #include "occtexchange/OcctSourceExporter.h"
-#include "qiroovrel/QIRODocument.h"
-#include "qirotorvbase/QIROTorvDocument.h"
 #include "qirobase/QIROHandle.h"
 #include "qirobase/VELIResult.h"
+#include "qiroovrel/QIRODocument.h"
+#include "qirotorvbase/QIROTorvDocument.h"
 
 class BODY;
 
@@ -41,12 +41,12 @@ BodyCounts countsOf(BODY* body);
 struct ExportedBody {
   OcctShape shape;  // one part per body the exporter presented (pre-processing may split it)
   bool valid = false;
-  std::string report;  // what OCCT refuses, when it does
+  std::string report;                 // what OCCT refuses, when it does
   std::vector<std::string> problems;  // what the target could not build
 };
 
 class ImportRoad {
-public:
+ public:
   ImportRoad();
   // Deletes the kernel bodies the import made (and what their export made).
   ~ImportRoad();
@@ -54,7 +54,9 @@ public:
   ImportRoad& operator=(const ImportRoad&) = delete;
 
   // Told of each stage of the import as it opens and closes ("import: bodies (14)").
-  void onProgress(std::function<void(const std::string&)> progress) { progress_ = std::move(progress); }
+  void onProgress(std::function<void(const std::string&)> progress) {
+    progress_ = std::move(progress);
+  }
 
   // Reads the file through the exchange source: false with a one-line `error`.
   bool read(const std::string& path, std::string& error);
@@ -77,7 +79,7 @@ public:
   // The bodies as a saved kernel model: false with a one-line error, and nothing left behind.
   bool saveModel(const std::string& path, std::string& error) const;
 
-private:
+ private:
   ExportedBody exportList(const std::vector<BODY*>& bodies);
 
   std::function<void(const std::string&)> progress_;

@@ -1,9 +1,5 @@
 #include "occtexchange/OcctFixedRead.h"
 
-#include <algorithm>
-#include <cctype>
-#include <fstream>
-
 #include <BRepBuilderAPI_MakeSolid.hxx>
 #include <BRepBuilderAPI_Sewing.hxx>
 #include <BRepLib.hxx>
@@ -21,6 +17,9 @@
 #include <TopoDS.hxx>
 #include <TopoDS_Compound.hxx>
 #include <TopoDS_Shell.hxx>
+#include <algorithm>
+#include <cctype>
+#include <fstream>
 
 #include "SilentMessages.h"
 

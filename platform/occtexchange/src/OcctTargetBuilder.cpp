@@ -1,10 +1,5 @@
 #include "occtexchange/OcctTargetBuilder.h"
 
-#include <cmath>
-#include <map>
-#include <optional>
-#include <utility>
-
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
 #include <Geom2d_BSplineCurve.hxx>
@@ -33,13 +28,22 @@
 #include <TopoDS_Compound.hxx>
 #include <TopoDS_Edge.hxx>
 #include <TopoDS_Face.hxx>
+#include <TopoDS_Iterator.hxx>
 #include <TopoDS_Shell.hxx>
 #include <TopoDS_Solid.hxx>
 #include <TopoDS_Vertex.hxx>
 #include <TopoDS_Wire.hxx>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <gp_Ax2.hxx>
 #include <gp_Ax3.hxx>
+#include <map>
+#include <optional>
+#include <set>
+#include <utility>
 
+#include "TargetParameterCurves.h"
 #include "qirobase/Gk_Def.h"
 #include "qirogeometry/Gk_Domain.h"
 #include "qiroovrel/QIROIdentifier.h"
@@ -120,8 +124,8 @@ bool knotsIncrease(const double* knots, int nKnots) {
 
 // A 2D B-spline whose parameter is w = map(t) for the data's parameter t (reversed when the
 // map's slope is negative), with every pole taken through `plane`.
-Handle(Geom2d_BSplineCurve) makePCurve(const NurbsArrays& d, const Linear& map,
-                                       const Affine2& plane) {
+Handle(Geom2d_BSplineCurve)
+    makePCurve(const NurbsArrays& d, const Linear& map, const Affine2& plane) {
   if (!countsFit(d.degree, d.n, d.nKnots, d.multiplicities) || !knotsIncrease(d.knots, d.nKnots) ||
       d.points == nullptr || map.a == 0.0 || !std::isfinite(map.a) || !std::isfinite(map.b)) {
     return nullptr;
@@ -185,7 +189,7 @@ struct BuiltSurface {
 };
 
 class Builder {
-public:
+ public:
   Builder(QIROBRepExporter& brep, QIROGeometryExporter& geometry,
           std::vector<std::string>* problems)
       : brep_(brep), geometry_(geometry), problems_(problems) {}
@@ -213,11 +217,15 @@ public:
       ++built;
     }
     if (built == 0) return QIROResult::Failure;
+    for (auto& [id, info] : edges_) {
+      const std::string fault = occtexchange::detail::settleTolerance(info.edge);
+      if (!fault.empty()) problem(fault);
+    }
     out = OcctShape::fromNative(&all);
     return problems_count_ == 0 ? VELIResult(QIROResult::Ok) : VELIResult(QIROResult::Partial);
   }
 
-private:
+ private:
   void problem(const std::string& text) {
     ++problems_count_;
     if (problems_ != nullptr) problems_->push_back(text);
@@ -246,8 +254,9 @@ private:
       only = s;
       ++count;
     };
-    const auto lumps = list([&](int& n) { return brep_.GetNumberOfLumpsFromBody(body, n); },
-                            [&](int i, QIROIdentifier& id) { return brep_.GetLumpFromBody(body, i, id); });
+    const auto lumps =
+        list([&](int& n) { return brep_.GetNumberOfLumpsFromBody(body, n); },
+             [&](int i, QIROIdentifier& id) { return brep_.GetLumpFromBody(body, i, id); });
     for (const QIROIdentifier& lump : lumps) {
       const auto volumes =
           list([&](int& n) { return brep_.GetNumberOfVolumesFromLump(lump, n); },
@@ -255,9 +264,9 @@ private:
       for (const QIROIdentifier& volume : volumes) {
         TopoDS_Solid solid;
         builder_.MakeSolid(solid);
-        const auto shells =
-            list([&](int& n) { return brep_.GetNumberOfShellsFromVolume(volume, n); },
-                 [&](int i, QIROIdentifier& id) { return brep_.GetShellFromVolume(volume, i, id); });
+        const auto shells = list(
+            [&](int& n) { return brep_.GetNumberOfShellsFromVolume(volume, n); },
+            [&](int i, QIROIdentifier& id) { return brep_.GetShellFromVolume(volume, i, id); });
         for (const QIROIdentifier& shell : shells) {
           const TopoDS_Shape made = buildShell(shell, true);
           if (!made.IsNull()) builder_.Add(solid, made);
@@ -265,17 +274,21 @@ private:
         add(solid);
       }
     }
-    const auto sheets = list([&](int& n) { return brep_.GetNumberOf2DShellsFromBody(body, n); },
-                             [&](int i, QIROIdentifier& id) { return brep_.Get2DShellFromBody(body, i, id); });
+    const auto sheets =
+        list([&](int& n) { return brep_.GetNumberOf2DShellsFromBody(body, n); },
+             [&](int i, QIROIdentifier& id) { return brep_.Get2DShellFromBody(body, i, id); });
     for (const QIROIdentifier& shell : sheets) add(buildShell(shell, false));
-    const auto faces = list([&](int& n) { return brep_.GetNumberOfFacesFromBody(body, n); },
-                            [&](int i, QIROIdentifier& id) { return brep_.GetFaceFromBody(body, i, id); });
+    const auto faces =
+        list([&](int& n) { return brep_.GetNumberOfFacesFromBody(body, n); },
+             [&](int i, QIROIdentifier& id) { return brep_.GetFaceFromBody(body, i, id); });
     for (const QIROIdentifier& face : faces) add(buildFace(face));
-    const auto wires = list([&](int& n) { return brep_.GetNumberOfWiresFromBody(body, n); },
-                            [&](int i, QIROIdentifier& id) { return brep_.GetWireFromBody(body, i, id); });
+    const auto wires =
+        list([&](int& n) { return brep_.GetNumberOfWiresFromBody(body, n); },
+             [&](int i, QIROIdentifier& id) { return brep_.GetWireFromBody(body, i, id); });
     for (const QIROIdentifier& wire : wires) add(buildWire(wire));
-    const auto acorns = list([&](int& n) { return brep_.GetNumberOfAcornsFromBody(body, n); },
-                             [&](int i, QIROIdentifier& id) { return brep_.GetAcornFromBody(body, i, id); });
+    const auto acorns =
+        list([&](int& n) { return brep_.GetNumberOfAcornsFromBody(body, n); },
+             [&](int i, QIROIdentifier& id) { return brep_.GetAcornFromBody(body, i, id); });
     for (const QIROIdentifier& acorn : acorns) {
       const auto vertices =
           list([&](int& n) { return brep_.GetNumberOfVerticesFromWire(acorn, n); },
@@ -290,8 +303,9 @@ private:
   TopoDS_Shape buildShell(const QIROIdentifier& shell, bool inSolid) {
     TopoDS_Shell made;
     builder_.MakeShell(made);
-    const auto faces = list([&](int& n) { return brep_.GetNumberOfFacesFromShell(shell, n); },
-                            [&](int i, QIROIdentifier& id) { return brep_.GetFaceFromShell(shell, i, id); });
+    const auto faces =
+        list([&](int& n) { return brep_.GetNumberOfFacesFromShell(shell, n); },
+             [&](int i, QIROIdentifier& id) { return brep_.GetFaceFromShell(shell, i, id); });
     int added = 0;
     for (const QIROIdentifier& face : faces) {
       const TopoDS_Shape f = buildFace(face);
@@ -301,21 +315,25 @@ private:
     }
     if (added == 0) return TopoDS_Shape();
     bool open = !inSolid;
-    if (ok(brep_.IsShellOpen(shell, open))) made.Closed(!open);
-    else made.Closed(inSolid);
+    if (ok(brep_.IsShellOpen(shell, open)))
+      made.Closed(!open);
+    else
+      made.Closed(inSolid);
     return made;
   }
 
   TopoDS_Shape buildWire(const QIROIdentifier& wire) {
     TopoDS_Wire made;
     builder_.MakeWire(made);
-    const auto edges = list([&](int& n) { return brep_.GetNumberOfEdgesFromWire(wire, n); },
-                            [&](int i, QIROIdentifier& id) { return brep_.GetEdgeFromWire(wire, i, id); });
+    const auto edges =
+        list([&](int& n) { return brep_.GetNumberOfEdgesFromWire(wire, n); },
+             [&](int i, QIROIdentifier& id) { return brep_.GetEdgeFromWire(wire, i, id); });
     int added = 0;
     for (const QIROIdentifier& e : edges) {
       const EdgeInfo* info = edge(e);
       if (info == nullptr) continue;
-      builder_.Add(made, info->edge.Oriented(info->alongExporter ? TopAbs_FORWARD : TopAbs_REVERSED));
+      builder_.Add(made,
+                   info->edge.Oriented(info->alongExporter ? TopAbs_FORWARD : TopAbs_REVERSED));
       ++added;
     }
     return added == 0 ? TopoDS_Shape() : TopoDS_Shape(made);
@@ -356,7 +374,8 @@ private:
       offset = 0.0;
     }
     if (scale == 0.0 || !std::isfinite(scale) || !std::isfinite(offset)) return std::nullopt;
-    // The parameterisation leads from the curve's parameter s to the data's: t = scale * s + offset.
+    // The parameterisation leads from the curve's parameter s to the data's: t = scale * s +
+    // offset.
     const Linear toData{scale, offset};
     double a[3] = {0, 0, 0}, b[3] = {0, 0, 0}, c[3] = {0, 0, 0};
     double r1 = 0.0, r2 = 0.0;
@@ -369,13 +388,15 @@ private:
           return BuiltCurve{new Geom_Line(point(a), gp_Dir(direction)),
                             Linear{speed * toData.a, speed * toData.b}};
         }
-      } else if (type == QIRO3DCurveTypeCircle && ok(geometry_.GetCircularCurveData(id, r1, a, b, c))) {
-        return BuiltCurve{new Geom_Circle(gp_Ax2(point(a), gp_Dir(vector(c)), gp_Dir(vector(b))), r1),
-                          toData};
+      } else if (type == QIRO3DCurveTypeCircle &&
+                 ok(geometry_.GetCircularCurveData(id, r1, a, b, c))) {
+        return BuiltCurve{
+            new Geom_Circle(gp_Ax2(point(a), gp_Dir(vector(c)), gp_Dir(vector(b))), r1), toData};
       } else if (type == QIRO3DCurveTypeEllipse &&
                  ok(geometry_.GetEllipticalCurveData(id, r1, r2, a, b, c)) && r1 >= r2) {
         return BuiltCurve{
-            new Geom_Ellipse(gp_Ax2(point(a), gp_Dir(vector(c)), gp_Dir(vector(b))), r1, r2), toData};
+            new Geom_Ellipse(gp_Ax2(point(a), gp_Dir(vector(c)), gp_Dir(vector(b))), r1, r2),
+            toData};
       }
       NurbsArrays d;
       if (ok(geometry_.GetNurbsCurveData(id, d.degree, d.n, d.points, d.nKnots, d.knots,
@@ -465,7 +486,8 @@ private:
     geometry_.GetSurfaceType(id, type);
     double d[6] = {1.0, 1.0, 0.0, 1.0, 1.0, 0.0};
     bool forward = true;
-    if (!ok(geometry_.GetSurfaceParameterization(id, d[0], d[1], d[2], d[3], d[4], d[5], forward))) {
+    if (!ok(geometry_.GetSurfaceParameterization(id, d[0], d[1], d[2], d[3], d[4], d[5],
+                                                 forward))) {
       forward = true;
     }
     // Face (u, v) to the data's (a, b), read as Gk_BiLinMap reads its six numbers.
@@ -493,22 +515,26 @@ private:
           break;
         case QIROSurfaceTypeCylinder:
           if (ok(geometry_.GetCylindricalSurfaceData(id, r1, a, b, c))) {
-            made = new Geom_CylindricalSurface(gp_Ax3(point(a), gp_Dir(vector(c)), gp_Dir(vector(b))), r1);
+            made = new Geom_CylindricalSurface(
+                gp_Ax3(point(a), gp_Dir(vector(c)), gp_Dir(vector(b))), r1);
           }
           break;
         case QIROSurfaceTypeCone:
           if (ok(geometry_.GetConicalSurfaceData(id, r1, r2, r3, a, b, c))) {
-            made = new Geom_ConicalSurface(gp_Ax3(point(a), gp_Dir(vector(c)), gp_Dir(vector(b))), r2, r1);
+            made = new Geom_ConicalSurface(gp_Ax3(point(a), gp_Dir(vector(c)), gp_Dir(vector(b))),
+                                           r2, r1);
           }
           break;
         case QIROSurfaceTypeSphere:
           if (ok(geometry_.GetSphericalSurfaceData(id, r1, a, b, c))) {
-            made = new Geom_SphericalSurface(gp_Ax3(point(a), gp_Dir(vector(c)), gp_Dir(vector(b))), r1);
+            made = new Geom_SphericalSurface(gp_Ax3(point(a), gp_Dir(vector(c)), gp_Dir(vector(b))),
+                                             r1);
           }
           break;
         case QIROSurfaceTypeTorus:
           if (ok(geometry_.GetToroidalSurfaceData(id, r1, r2, kind, a, b, c))) {
-            made = new Geom_ToroidalSurface(gp_Ax3(point(a), gp_Dir(vector(c)), gp_Dir(vector(b))), r1, r2);
+            made = new Geom_ToroidalSurface(gp_Ax3(point(a), gp_Dir(vector(c)), gp_Dir(vector(b))),
+                                            r1, r2);
           }
           break;
         case QIROSurfaceTypeExtruded: {
@@ -631,8 +657,9 @@ private:
     const bool reversed = built->normalAsOcct != faceForward;
     TopoDS_Face made;
     builder_.MakeFace(made, built->surface, Gk_Def::FuzzPos);
-    const auto loops = list([&](int& n) { return brep_.GetNumberOfLoopsFromFace(face, n); },
-                            [&](int i, QIROIdentifier& id) { return brep_.GetLoopFromFace(face, i, id); });
+    const auto loops =
+        list([&](int& n) { return brep_.GetNumberOfLoopsFromFace(face, n); },
+             [&](int i, QIROIdentifier& id) { return brep_.GetLoopFromFace(face, i, id); });
     std::vector<Use> uses;
     for (const QIROIdentifier& loop : loops) {
       TopoDS_Wire wire;
@@ -665,7 +692,12 @@ private:
       }
       if (added > 0) builder_.Add(made, wire);
     }
-    attach(uses, made);
+    int preference = 2;
+    if (!ok(brep_.GetFaceCurvePreference(face, preference))) preference = 2;
+    const Projected projected = attach(uses, made, preference == 2);
+    if (!projected.curves.empty() || !projected.seams.empty()) {
+      occtexchange::detail::joinLoops(made, projected.curves, projected.seams);
+    }
     const TopoDS_Shape result = reversed ? made.Reversed() : TopoDS_Shape(made);
     faces_[face.GetNativePointer()] = result;
     return result;
@@ -714,24 +746,49 @@ private:
   }
 
   // Parameter curves onto their edges: one per edge, two for a seam (OCCT pairs the first with
-  // the edge stored forward in the face).
-  void attach(const std::vector<Use>& uses, const TopoDS_Face& face) {
+  // the edge stored forward in the face). An exporter that prefers its 3D curves on a face
+  // (preference 2) leaves parameter curves out where its kernel makes them on demand, as on
+  // analytic surfaces: like any consumer that needs them, the target then projects the edge's
+  // 3D curve onto the surface. Where the exporter prefers parameter curves, a missing one stays
+  // missing.
+  // The edges (their TShape) whose parameter curves the target projected on a face.
+  struct Projected {
+    std::set<const void*> curves;  // one curve
+    std::set<const void*> seams;   // both curves of a seam
+  };
+
+  Projected attach(const std::vector<Use>& uses, const TopoDS_Face& face, bool projectMissing) {
+    Projected projected;
     std::map<const EdgeInfo*, std::vector<const Use*>> byEdge;
     for (const Use& u : uses) byEdge[u.info].push_back(&u);
+    const bool plane = !Handle(Geom_Plane)::DownCast(BRep_Tool::Surface(face)).IsNull();
     for (const auto& [info, list] : byEdge) {
       const double tolerance = info->tolerance;
-      if (list.size() == 2 && list[0]->stored != list[1]->stored) {
+      const bool seam = list.size() == 2 && list[0]->stored != list[1]->stored;
+      const bool missing =
+          seam ? list[0]->pcurve.IsNull() || list[1]->pcurve.IsNull() : list[0]->pcurve.IsNull();
+      if (missing && projectMissing && !BRep_Tool::Degenerated(info->edge) && (seam || !plane)) {
+        if (occtexchange::detail::projectParameterCurve(info->edge, face, seam, tolerance)) {
+          (seam ? projected.seams : projected.curves).insert(info->edge.TShape().get());
+          continue;
+        }
+        problem(seam ? "seam edge whose curve cannot be projected onto its face"
+                     : "edge whose curve cannot be projected onto its face");
+        continue;
+      }
+      if (seam) {
         const Use* first = list[0]->stored == TopAbs_FORWARD ? list[0] : list[1];
         const Use* second = first == list[0] ? list[1] : list[0];
-        if (!first->pcurve.IsNull() && !second->pcurve.IsNull()) {
+        if (!missing) {
           builder_.UpdateEdge(info->edge, first->pcurve, second->pcurve, face, tolerance);
         } else {
           problem("seam edge without its two parameter curves");
         }
-      } else if (!list[0]->pcurve.IsNull()) {
+      } else if (!missing) {
         builder_.UpdateEdge(info->edge, list[0]->pcurve, face, tolerance);
       }
     }
+    return projected;
   }
 
   QIROBRepExporter& brep_;

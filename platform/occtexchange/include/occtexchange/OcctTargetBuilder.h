@@ -5,8 +5,16 @@
 // builds an OCCT shape with BRep_Builder: faces on surfaces made from the surface definitions,
 // edges with their 3D curves and parameter curves, tolerances as the exporter gives them. Nothing
 // is repaired: what the exporter leaves out stays out, so OCCT's validity check judges what the
-// exporter said. The shape is a compound with one part per body (a solid for a body of one
-// volume lump and nothing else).
+// exporter said. Two things OCCT needs are made as any consumer of such an exporter makes them:
+// - on a face whose exporter prefers 3D curves (curve preference 2), a parameter curve left out
+//   (kernels make those on analytic surfaces on demand) is OCCT's projection of the edge's curve,
+//   moved by whole periods to join its loop; the two curves of a projected seam go to the sides
+//   that make the loop run as OCCT wants;
+// - parameter curves are fits: an edge (and its vertices) takes the deviation of its curves from
+//   each other as OCCT measures it, after OCCT's same-parameter form where they run at another
+//   pace, up to a fit tolerance of 0.001; a curve farther off is named as a problem.
+// The shape is a compound with one part per body (a solid for a body of one volume lump and
+// nothing else).
 #include <string>
 #include <vector>
 

@@ -1,0 +1,31 @@
+#pragma once
+// What the target makes of parameter curves that OCCT needs and an exporter need not give: the
+// projection of an edge's curve onto a face where the exporter left the parameter curve out,
+// the loops of projected curves joined up across the periods of a closed surface, and an edge's
+// tolerance settled to what its curves really keep.
+#include <TopoDS_Edge.hxx>
+#include <TopoDS_Face.hxx>
+#include <set>
+#include <string>
+
+namespace occtexchange::detail {
+
+// OCCT's projection of the edge's 3D curve onto the face's surface (for a seam both curves, a
+// period apart); false when none could be made.
+bool projectParameterCurve(const TopoDS_Edge& edge, const TopoDS_Face& face, bool seam,
+                           double tolerance);
+
+// Moves the projected curves of the face's loops (`curves`: edges with one projected curve,
+// `seams`: edges whose both curves were projected, by their TShape) by whole periods so that
+// each loop joins up, and gives each projected seam's curves the sides that make the loop run
+// counterclockwise in (u, v) with the face taken forward.
+void joinLoops(const TopoDS_Face& face, const std::set<const void*>& curves,
+               const std::set<const void*>& seams);
+
+// Parameter curves are fits: the edge (and its vertices) take the deviation of its curves from
+// its 3D curve as OCCT measures it, after OCCT's same-parameter form where they run at another
+// pace, up to a fit tolerance of 0.001. Answers a one-line fault for a curve farther off (the
+// tolerance is then left as it was), else empty.
+std::string settleTolerance(const TopoDS_Edge& edge);
+
+}  // namespace occtexchange::detail
