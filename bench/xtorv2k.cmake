@@ -31,3 +31,9 @@ if(TARGET xtorv_support_framework)
   xtorv_bench(xtorv2k_assembly_bench SOURCES xtorv2k_assembly_bench.cpp
     LINKS xtorv::xtorv2k xtorv_support_framework)
 endif()
+# The real files of the exchange tests: OCCT's raw read, the connector's import and OCCT's own
+# fixing of the same data, and the peak memory of the converter's road against OCCT's fixed read.
+if(TARGET xtorv_support_files)
+  xtorv_bench(xtorv2k_realfiles_bench SOURCES xtorv2k_realfiles_bench.cpp
+    LINKS xtorv2k_convert_roads xtorv_support_files xtorv_occt_exchange)
+endif()

@@ -31,14 +31,22 @@ struct Row {
   int kernelSound;  // bodies the kernel's checker finds nothing wrong with
   int valid;        // bodies OCCT accepts after the export road
   int matching;     // bodies with the volume and area of a part of OCCT's read, within 1e-6
+  // Why the file is measured by the benchmark alone, when it takes too long for a test.
+  const char* benchmarkOnly = nullptr;
 };
 
 // What the road achieves today (halter comes out inside out).
 const Row kTable[] = {
-    {&kNozzleStep, 1, 1, 1, 1, 1, 1},   {&kNozzleIges, 1, 1, 0, 0, 0, 0},
-    {&kHammerIges, 1, 0, 0, 0, 0, 0},   {&kScrewStep, 1, 1, 0, 0, 1, 1},
-    {&kLinkrodsStep, 1, 1, 0, 0, 0, 0}, {&kAssemblyStep, 18, 18, 18, 18, 18, 18},
-    {&kHalterStep, 1, 1, 0, 0, 0, 0},   {&kHalterIges, 1, 0, 0, 0, 0, 0},
+    {&kNozzleStep, 1, 1, 1, 1, 1, 1},
+    {&kNozzleIges, 1, 1, 0, 0, 0, 0},
+    {&kHammerIges, 1, 0, 0, 0, 0, 0},
+    {&kScrewStep, 1, 1, 0, 0, 1, 1},
+    {&kLinkrodsStep, 1, 1, 0, 0, 0, 0,
+     "its import takes some 20 s in the kernel's projection of parameter curves onto its spline "
+     "faces"},
+    {&kAssemblyStep, 18, 18, 18, 18, 18, 18},
+    {&kHalterStep, 1, 1, 0, 0, 0, 0},
+    {&kHalterIges, 1, 0, 0, 0, 0, 0},
 };
 
 bool close(double value, double reference) {
@@ -61,6 +69,8 @@ TEST_P(RealFileTable, ImportRoadAchievesTheRecordedFigures) {
   std::string why;
   const std::string path = findRealFile(*row.file, why);
   if (path.empty()) GTEST_SKIP() << why;
+  if (row.benchmarkOnly != nullptr)
+    GTEST_SKIP() << row.file->name << " is measured by the benchmark: " << row.benchmarkOnly;
   const int liveBefore = live_entity_count();
   {
     std::string error;

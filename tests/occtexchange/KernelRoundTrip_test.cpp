@@ -1,13 +1,15 @@
 // Kernel fixtures through the connector's B-rep exporter into the OCCT target: each shape OCCT
 // builds from what the exporter says is judged valid as expected and has the volume and area of
-// the same body converted directly by the test bridge. (The way back, source into kernel, waits for the B-rep
-// importer.)
+// the same body converted directly by the test bridge. The way back: the OCCT source presents
+// that shape, the connector's importer (as the converter drives it) makes kernel bodies of it,
+// and they have the fixture's counts, volume and area.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include "ImportRoad.h"
 #include "StepHealKit.h"
 #include "occtexchange/OcctShape.h"
 #include "occtexchange/OcctSourceExporter.h"
@@ -23,8 +25,9 @@
 #include "tplgy/tv_doctag.h"
 #include "veltorv/BODY.h"
 #include "veltorv/ENTITY.h"
-#include "veltorv/entity_registry.h"
 #include "veltorv/ENTITY_LIST.h"
+#include "veltorv/entity_registry.h"
+#include "veltorv/sg_pcurve.h"
 
 namespace xtorv::test {
 namespace {
@@ -34,7 +37,7 @@ void expectClose(double value, double expected, double relative) {
 }
 
 class KernelRoundTrip : public ::testing::Test, protected EntityOwner {
-protected:
+ protected:
   void TearDown() override {
     deleteOwned();
     Tv_DocumentTag::bodyCacheMap.clear();
@@ -87,6 +90,46 @@ TEST_F(KernelRoundTrip, EveryFixtureComesOutValidWithItsVolumeAndArea) {
     QIRODocument document;
     const auto source = OcctSourceExporter::present(exported.shape, &document, "STEP");
     EXPECT_EQ(static_cast<int>(SourceRecorder::record(*source).faces.size()), bridge.faceCount());
+    if (!f.valid) continue;
+    // Back into the kernel.
+    const BodyCounts before = countsOf(body);
+    ImportRoad road;
+    road.present(exported.shape, "STEP");
+    road.import();
+    // The source presents each solid as a body of its own: a body of two lumps comes back as
+    // two bodies, which hold together what it held.
+    const std::vector<BODY*> back = road.bodies();
+    ASSERT_FALSE(back.empty());
+    BodyCounts after;
+    double volume = 0.0;
+    double area = 0.0;
+    for (BODY* b : back) {
+      const BodyCounts c = countsOf(b);
+      after.lumps += c.lumps;
+      after.shells += c.shells;
+      after.faces += c.faces;
+      after.loops += c.loops;
+      after.coedges += c.coedges;
+      after.edges += c.edges;
+      after.vertices += c.vertices;
+      EXPECT_EQ(kindOf(b), kindOf(body));
+      // The kernel keeps no parameter curves on analytic faces; the bridge wants them all.
+      sg_add_pcurves_to_entity(b, false);
+      const OcctBody again(b);
+      ASSERT_TRUE(again.converted()) << again.error();
+      volume += again.volume();
+      area += again.area();
+    }
+    EXPECT_EQ(static_cast<int>(back.size()), std::max(1, before.lumps));
+    EXPECT_EQ(after.lumps, before.lumps);
+    EXPECT_EQ(after.shells, before.shells);
+    EXPECT_EQ(after.faces, before.faces);
+    EXPECT_EQ(after.loops, before.loops);
+    EXPECT_EQ(after.coedges, before.coedges);
+    EXPECT_EQ(after.edges, before.edges);
+    EXPECT_EQ(after.vertices, before.vertices);
+    expectClose(volume, bridge.volume(), f.relative);
+    expectClose(area, bridge.area(), f.relative);
   }
 }
 

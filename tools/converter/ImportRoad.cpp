@@ -137,15 +137,21 @@ BodyKind kindOf(BODY* body) {
 ImportRoad::ImportRoad() = default;
 
 ImportRoad::~ImportRoad() {
+  release();
+}
+
+void ImportRoad::release() {
   ENTITY_LIST doomed;
   for (BODY* body : exportMade_) {
     if (is_live_entity(body)) doomed.add(body);
   }
+  exportMade_.clear();
   if (target_.IsValid()) {
     const ENTITY_LIST* list = target_->GetNativeEntityList();
     for (int i = 0; i < list->count(); ++i) {
       if ((*list)[i] != nullptr && is_live_entity((*list)[i])) doomed.add((*list)[i]);
     }
+    target_ = QIROHandle<QIROTorvDocument>();
   }
   if (doomed.count() > 0) api_del_entity_list(doomed);
   Tv_DocumentTag::bodyCacheMap.clear();
@@ -158,6 +164,12 @@ bool ImportRoad::read(const std::string& path, std::string& error) {
   return source_.IsValid();
 }
 
+void ImportRoad::present(const OcctShape& shape, const std::string& sourceSystem) {
+  sourceDocument_ = QIROHandle<QIRODocument>(new QIRODocument(QIROString(kSourceType)));
+  sourceDocument_->SetLengthUnit(QIROUnitMillimetre);
+  source_ = OcctSourceExporter::present(shape, sourceDocument_.Get(), sourceSystem);
+}
+
 const std::string& ImportRoad::sourceSystem() const {
   static const std::string kNone;
   return source_.IsValid() ? source_->sourceSystem() : kNone;
@@ -165,6 +177,8 @@ const std::string& ImportRoad::sourceSystem() const {
 
 VELIResult ImportRoad::import() {
   if (!source_.IsValid()) return QIROResult::InvalidArgument;
+  release();
+  warnings_.clear();
   QIROConverter converter;
   QIROOptions options;
   options.AddOption(QIROString("Healing"), true);

@@ -60,8 +60,11 @@ class ImportRoad {
 
   // Reads the file through the exchange source: false with a one-line `error`.
   bool read(const std::string& path, std::string& error);
+  // Takes the shape as the source instead, as a file of that source system would give it.
+  void present(const OcctShape& shape, const std::string& sourceSystem);
   // Imports what was read into kernel bodies, healed by the recipe of the file's source system
   // ("STEP" or "IGES"); the framework converter's answer. Warnings fired meanwhile are kept.
+  // The bodies of an earlier import are deleted first.
   VELIResult import();
 
   OcctSourceExporter* source() const { return source_.Get(); }
@@ -80,6 +83,8 @@ class ImportRoad {
   bool saveModel(const std::string& path, std::string& error) const;
 
  private:
+  // Deletes the bodies made so far.
+  void release();
   ExportedBody exportList(const std::vector<BODY*>& bodies);
 
   std::function<void(const std::string&)> progress_;

@@ -1,14 +1,5 @@
 #include "RawFileReader.h"
 
-#include <algorithm>
-#include <cctype>
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
-#include <unordered_set>
-#include <mutex>
-#include <vector>
-
 #include <IFSelect_ReturnStatus.hxx>
 #include <IGESCAFControl_Reader.hxx>
 #include <IGESControl_Reader.hxx>
@@ -20,8 +11,8 @@
 #include <STEPControl_Reader.hxx>
 #include <Standard_ErrorHandler.hxx>
 #include <Standard_Failure.hxx>
-#include <TCollection_AsciiString.hxx>
 #include <TColStd_HSequenceOfExtendedString.hxx>
+#include <TCollection_AsciiString.hxx>
 #include <TDF_ChildIterator.hxx>
 #include <TDF_LabelSequence.hxx>
 #include <TDataStd_Name.hxx>
@@ -34,6 +25,14 @@
 #include <XCAFDoc_ShapeTool.hxx>
 #include <XSControl_TransferReader.hxx>
 #include <XSControl_WorkSession.hxx>
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <mutex>
+#include <unordered_set>
+#include <vector>
 
 #include "RawModelBuilder.h"
 #include "SilentMessages.h"
@@ -62,8 +61,8 @@ bool switchFixingOff(std::string& error) {
   setenv(variable.c_str(), rawReadResourceFolder().c_str(), 1);
   Handle(Resource_Manager) resources = new Resource_Manager(rawReadResourceName());
   for (const char* key : {"FromSTEP.exec.op", "FromIGES.exec.op"}) {
-    if (!resources->Find(key) || std::string(resources->Value(key)).find_first_not_of(" \t") !=
-                                     std::string::npos) {
+    if (!resources->Find(key) ||
+        std::string(resources->Value(key)).find_first_not_of(" \t") != std::string::npos) {
       error = "the resource that switches shape fixing off is missing or not empty (" +
               rawReadResourceFolder() + "/" + rawReadResourceName() + ")";
       return false;
@@ -76,11 +75,22 @@ bool switchFixingOff(std::string& error) {
   return true;
 }
 
-bool failsIn(const Handle(XSControl_WorkSession)& session) {
+bool failsIn(const Handle(XSControl_WorkSession) & session) {
   if (session.IsNull() || session->TransferReader().IsNull()) return false;
   const Handle(Transfer_TransientProcess) process = session->TransferReader()->TransientProcess();
   if (process.IsNull()) return false;
   return !process->CheckList(Standard_False).IsEmpty(Standard_True);
+}
+
+// Whether the file opens with an IGES start record: the section letter S (C when compressed) in
+// column 73. OCCT's IGES parser loses the buffers of a file it gives up on, so what is plainly
+// no IGES never reaches it.
+bool startsLikeIges(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::string line;
+  if (!std::getline(in, line)) return false;
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return line.size() >= 73 && (line[72] == 'S' || line[72] == 'C');
 }
 
 // The first entity number the STEP file's data refer to without defining it ("#12"), or empty.
@@ -108,7 +118,8 @@ std::string danglingReference(const std::string& path) {
     } else if (c == '#') {
       std::size_t j = i + 1;
       long number = 0;
-      while (j < text.size() && std::isdigit(static_cast<unsigned char>(text[j])) && number < 1000000000L) {
+      while (j < text.size() && std::isdigit(static_cast<unsigned char>(text[j])) &&
+             number < 1000000000L) {
         number = number * 10 + (text[j] - '0');
         ++j;
       }
@@ -139,8 +150,8 @@ std::string text(const TCollection_ExtendedString& value) {
 }
 
 class LabelWalker {
-public:
-  LabelWalker(const Handle(TDocStd_Document)& document, RawSourceModel& model)
+ public:
+  LabelWalker(const Handle(TDocStd_Document) & document, RawSourceModel& model)
       : shapes_(XCAFDoc_DocumentTool::ShapeTool(document->Main())),
         colours_(XCAFDoc_DocumentTool::ColorTool(document->Main())),
         layers_(XCAFDoc_DocumentTool::LayerTool(document->Main())),
@@ -176,7 +187,7 @@ public:
   const std::vector<TopoDS_Shape>& tops() const { return tops_; }
   const ShapeAttributeMap& attributes() const { return attributes_; }
 
-private:
+ private:
   // What the label says, added to what is known of the shape already (earlier answers stay).
   void record(const TDF_Label& label, const TopoDS_Shape& shape) {
     RecordAttributes found;
@@ -245,7 +256,7 @@ Handle(XSControl_WorkSession) sessionOf(IGESCAFControl_Reader& reader) {
 
 // Reads and translates the file into the document with either document-layer reader.
 template <class Reader>
-bool transferWith(FileKind kind, const std::string& path, Handle(TDocStd_Document)& document,
+bool transferWith(FileKind kind, const std::string& path, Handle(TDocStd_Document) & document,
                   std::string& error) {
   const char* format = kind == FileKind::Step ? "STEP" : "IGES";
   Reader reader;
@@ -253,6 +264,10 @@ bool transferWith(FileKind kind, const std::string& path, Handle(TDocStd_Documen
   reader.SetNameMode(true);
   reader.SetLayerMode(true);
   if (!switchFixingOff(error)) return false;
+  if (kind == FileKind::Iges && !startsLikeIges(path)) {
+    error = "not a readable IGES file (no start section): " + path;
+    return false;
+  }
   if (reader.ReadFile(path.c_str()) != IFSelect_RetDone) {
     error = std::string("not a readable ") + format + " file: " + path;
     return false;
@@ -275,11 +290,10 @@ bool transferWith(FileKind kind, const std::string& path, Handle(TDocStd_Documen
   return true;
 }
 
-bool transferInto(FileKind kind, const std::string& path, Handle(TDocStd_Document)& document,
+bool transferInto(FileKind kind, const std::string& path, Handle(TDocStd_Document) & document,
                   std::string& error) {
-  return kind == FileKind::Step
-             ? transferWith<STEPCAFControl_Reader>(kind, path, document, error)
-             : transferWith<IGESCAFControl_Reader>(kind, path, document, error);
+  return kind == FileKind::Step ? transferWith<STEPCAFControl_Reader>(kind, path, document, error)
+                                : transferWith<IGESCAFControl_Reader>(kind, path, document, error);
 }
 
 }  // namespace
@@ -333,7 +347,7 @@ bool visitRawDocument(const std::string& path, const RawDocumentVisit& visit, st
 bool readRawFile(const std::string& path, RawSourceModel& model, std::string& error) {
   return visitRawDocument(
       path,
-      [&](const Handle(TDocStd_Document)& document, const std::string& sourceSystem,
+      [&](const Handle(TDocStd_Document) & document, const std::string& sourceSystem,
           std::string& why) {
         model.sourceSystem = sourceSystem;
         LabelWalker walker(document, model);

@@ -1,0 +1,171 @@
+// The real files of the exchange tests, each through three roads in one run: OCCT's raw read (the
+// exchange source, shape fixing off), the connector's import of that raw data into healed kernel
+// bodies, and OCCT's own fixing (ShapeFix_Shape, and sewing for a face soup) of the same raw
+// shape. The ratio import / ShapeFix is measured per file. Peak memory is measured in child
+// processes: the converter's road (read, import, export) against OCCT's fixed read of the file,
+// both above the memory of a child that does nothing.
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <BRepBuilderAPI_Copy.hxx>
+#include <BRepBuilderAPI_Sewing.hxx>
+#include <ShapeFix_Shape.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopoDS_Shape.hxx>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ImportRoad.h"
+#include "bench_ratio.h"
+#include "occtexchange/OcctFixedRead.h"
+#include "occtexchange/OcctShape.h"
+#include "occtexchange/OcctSourceExporter.h"
+#include "qiroovrel/QIRODocument.h"
+#include "support/files/RealFiles.h"
+
+namespace {
+
+using xtorv::test::RealFile;
+
+struct Bench {
+  const RealFile* file;
+  const char* id;  // the benchmarks' argument
+};
+
+const Bench kFiles[] = {
+    {&xtorv::test::kNozzleStep, "nozzle.stp"},      {&xtorv::test::kNozzleIges, "nozzle.igs"},
+    {&xtorv::test::kHammerIges, "hammer.iges"},     {&xtorv::test::kScrewStep, "screw.step"},
+    {&xtorv::test::kLinkrodsStep, "linkrods.step"}, {&xtorv::test::kAssemblyStep, "as1-tu-203.stp"},
+    {&xtorv::test::kHalterStep, "halter.stp"},      {&xtorv::test::kHalterIges, "halter.igs"},
+};
+
+#define XTORV_FILE_RATIO(id, file)                                                        \
+  XTORV_BENCH_RATIO(id, "import / ShapeFix_Shape (and sewing), " file, "BM_Import/" file, \
+                    "BM_ShapeFix/" file, 1.0)
+XTORV_FILE_RATIO(nozzleStep, "nozzle.stp");
+XTORV_FILE_RATIO(nozzleIges, "nozzle.igs");
+XTORV_FILE_RATIO(hammer, "hammer.iges");
+XTORV_FILE_RATIO(screw, "screw.step");
+XTORV_FILE_RATIO(linkrods, "linkrods.step");
+XTORV_FILE_RATIO(assembly, "as1-tu-203.stp");
+XTORV_FILE_RATIO(halterStep, "halter.stp");
+XTORV_FILE_RATIO(halterIges, "halter.igs");
+
+void rawRead(benchmark::State& state, std::string path) {
+  for (auto _ : state) {
+    QIRODocument document;
+    std::string error;
+    const auto source = OcctSourceExporter::read(path, &document, error);
+    if (!source) state.SkipWithError(error.c_str());
+    benchmark::DoNotOptimize(source.Get());
+  }
+}
+
+void import(benchmark::State& state, std::string path) {
+  ImportRoad road;
+  std::string error;
+  if (!road.read(path, error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  std::size_t bodies = 0;
+  for (auto _ : state) {
+    road.import();
+    bodies = road.bodies().size();
+  }
+  state.counters["bodies"] = static_cast<double>(bodies);
+}
+
+void shapeFix(benchmark::State& state, std::string path) {
+  QIRODocument document;
+  std::string error;
+  const auto source = OcctSourceExporter::read(path, &document, error);
+  if (!source) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  const OcctShape raw = source->rawShape();
+  const TopoDS_Shape& shape = *static_cast<const TopoDS_Shape*>(raw.nativeShape());
+  const bool soup = TopExp_Explorer(shape, TopAbs_FACE, TopAbs_SHELL).More();
+  for (auto _ : state) {
+    // ShapeFix changes the shapes it is given: each round fixes a copy of its own.
+    state.PauseTiming();
+    const TopoDS_Shape copy = BRepBuilderAPI_Copy(shape, Standard_True).Shape();
+    state.ResumeTiming();
+    ShapeFix_Shape fix(copy);
+    fix.Perform();
+    TopoDS_Shape fixed = fix.Shape();
+    if (soup) {
+      BRepBuilderAPI_Sewing sewing(1e-3);
+      sewing.Add(fixed);
+      sewing.Perform();
+      fixed = sewing.SewedShape();
+    }
+    benchmark::DoNotOptimize(fixed);
+  }
+}
+
+// The peak resident memory of a child process that runs `work`, in kilobytes.
+double childPeak(const std::function<void()>& work) {
+  const pid_t child = fork();
+  if (child == 0) {
+    work();
+    _exit(0);
+  }
+  int status = 0;
+  rusage usage{};
+  if (child < 0 || wait4(child, &status, 0, &usage) != child) return 0.0;
+  return static_cast<double>(usage.ru_maxrss);
+}
+
+void peakMemory(benchmark::State& state, std::string path) {
+  double base = 0.0;
+  double road = 0.0;
+  double occt = 0.0;
+  for (auto _ : state) {
+    base = childPeak([] {});
+    road = childPeak([&] {
+      ImportRoad converter;
+      std::string error;
+      if (!converter.read(path, error)) return;
+      converter.import();
+      converter.exportAll();
+    });
+    occt = childPeak([&] {
+      std::string error;
+      OcctFixedRead::read(path, error);
+    });
+  }
+  state.counters["converter_kB"] = road;
+  state.counters["occt_fixed_read_kB"] = occt;
+  state.counters["idle_child_kB"] = base;
+  state.counters["ratio_above_idle"] = occt > base ? (road - base) / (occt - base) : 0.0;
+}
+
+// Registers the four benchmarks of every file that is installed.
+const bool kRegistered = [] {
+  for (const Bench& b : kFiles) {
+    std::string why;
+    const std::string path = xtorv::test::findRealFile(*b.file, why);
+    if (path.empty()) {
+      std::fprintf(stderr, "%s left out: %s\n", b.id, why.c_str());
+      continue;
+    }
+    const std::string id = b.id;
+    benchmark::RegisterBenchmark(("BM_RawRead/" + id).c_str(), rawRead, path)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("BM_Import/" + id).c_str(), import, path)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("BM_ShapeFix/" + id).c_str(), shapeFix, path)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("BM_PeakMemory/" + id).c_str(), peakMemory, path)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1);
+  }
+  return true;
+}();
+
+}  // namespace
