@@ -150,6 +150,11 @@ TEST(ExchangeReport, BundledNozzleBecomesOneKernelSolidWrittenAsModelOrStep) {
     EXPECT_NE(run.out.find("OCCT's own read (default fixing): 1 parts, 1 valid"), std::string::npos)
         << run.out;
     EXPECT_NE(run.err.find("import: Body (1) done"), std::string::npos) << run.err;
+    // What the healing ran is listed; no option the import asks for goes missing.
+    const std::size_t healing = run.out.find("\nhealing: ");
+    EXPECT_NE(healing, std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("StandardRepair", healing), std::string::npos) << run.out;
+    EXPECT_EQ(run.err.find("assertion failed"), std::string::npos) << run.err;
     if (c.status == 2) {
       EXPECT_EQ(lastLine(run.err).rfind("xtorv2k_convert: ", 0), 0u) << run.err;
       EXPECT_FALSE(std::filesystem::exists(output));

@@ -177,6 +177,22 @@ int convertExchangeFile(const char* path, const char* output, std::FILE* out, st
                  sewn ? " and sewing" : "", reference.partCount(), referenceValid,
                  reference.volume(), reference.area());
   }
+  if (!road.healing().empty()) {
+    // One line of the steps in the order they ran, a repeated step counted.
+    std::vector<std::pair<std::string, int>> steps;
+    for (const HealingStep& step : road.healing()) {
+      if (!steps.empty() && steps.back().first == step.task) {
+        ++steps.back().second;
+      } else {
+        steps.emplace_back(step.task, 1);
+      }
+    }
+    std::string line;
+    for (const auto& [task, n] : steps) {
+      line += (line.empty() ? "" : ", ") + task + (n > 1 ? " x" + std::to_string(n) : "");
+    }
+    std::fprintf(out, "healing: %s\n", line.c_str());
+  }
   for (const std::string& w : road.warnings()) std::fprintf(out, "warning: %s\n", w.c_str());
   for (std::size_t i = 0; i < exported.size(); ++i) {
     for (const std::string& p : exported[i].problems) {

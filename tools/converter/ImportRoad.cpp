@@ -9,9 +9,11 @@
 #include "qirobase/QIROOptions.h"
 #include "qirobase/QIROString.h"
 #include "qirocommon/QIROConversionStageEvent.h"
+#include "qirocommon/QIROEndTaskEvent.h"
 #include "qirocommon/QIROWarningEvent.h"
 #include "qirocommon/VELCEventBus.h"
 #include "qirocommon/VELCEventSubscriber.h"
+#include "qirocommon/VELCStartTaskEvent.h"
 #include "qiroovrel/QIROConverter.h"
 #include "qiroovrel/QIRODocument.h"
 #include "qiroovrel/QIROImportRepresentation.h"
@@ -47,9 +49,9 @@ const char* recipeSwitchOf(const std::string& sourceSystem) {
 // Keeps the warnings and tells of the stages while an import runs.
 class ImportListener : public VELCEventSubscriber {
  public:
-  ImportListener(std::vector<std::string>& warnings,
+  ImportListener(std::vector<std::string>& warnings, std::vector<HealingStep>& healing,
                  const std::function<void(const std::string&)>& progress)
-      : warnings_(warnings), progress_(progress) {
+      : warnings_(warnings), healing_(healing), progress_(progress) {
     VELCEventBus::Subscribe(this);
   }
   ~ImportListener() override { VELCEventBus::Unsubscribe(this); }
@@ -60,7 +62,19 @@ class ImportListener : public VELCEventSubscriber {
     std::lock_guard<std::mutex> lock(mutex_);
     if (const auto* warning = dynamic_cast<const QIROWarningEvent*>(&event)) {
       warnings_.emplace_back(warning->GetText().c_str());
+    } else if (const auto* start = dynamic_cast<const VELCStartTaskEvent*>(&event)) {
+      if (repairing_) healing_.push_back(HealingStep{start->GetTaskName().c_str(), false, 0});
+    } else if (const auto* end = dynamic_cast<const QIROEndTaskEvent*>(&event)) {
+      if (!repairing_) return;
+      // The step that ends is the last one of that name still open.
+      for (auto step = healing_.rbegin(); step != healing_.rend(); ++step) {
+        if (step->ended || step->task != end->GetTaskName().c_str()) continue;
+        step->ended = true;
+        step->result = static_cast<unsigned>(end->GetResult());
+        break;
+      }
     } else if (const auto* stage = dynamic_cast<const VELCConversionStageEvent*>(&event)) {
+      if (stage->GetName() == QIROString("ToTorvRepair")) repairing_ = !stage->IsFinished();
       if (!progress_) return;
       std::string line = std::string("import: ") + stage->GetName().c_str();
       if (stage->GetCount() > 0) line += " (" + std::to_string(stage->GetCount()) + ")";
@@ -72,6 +86,8 @@ class ImportListener : public VELCEventSubscriber {
  private:
   std::mutex mutex_;
   std::vector<std::string>& warnings_;
+  std::vector<HealingStep>& healing_;
+  bool repairing_ = false;
   const std::function<void(const std::string&)>& progress_;
 };
 
@@ -179,9 +195,12 @@ VELIResult ImportRoad::import() {
   if (!source_.IsValid()) return QIROResult::InvalidArgument;
   release();
   warnings_.clear();
+  healing_.clear();
   QIROConverter converter;
   QIROOptions options;
   options.AddOption(QIROString("Healing"), true);
+  // Spline edge curves stay B-splines; the option must be there either way.
+  options.AddOption(QIROString("CreateIntCurve"), false);
   if (const char* recipe = recipeSwitchOf(source_->sourceSystem())) {
     options.AddOption(QIROString(recipe), true);
   }
@@ -201,7 +220,7 @@ VELIResult ImportRoad::import() {
       });
   target_ = QIROHandle<QIROTorvDocument>(new QIROTorvDocument());
   target_->SetLengthUnit(QIROUnitMillimetre);
-  ImportListener listener(warnings_, progress_);
+  ImportListener listener(warnings_, healing_, progress_);
   const VELIResult result = converter.Convert(sourceDocument_.Get(), target_.Get());
   Tv_DocumentTag::bodyCacheMap.clear();
   Tv_DocumentTag::shellCacheMap.clear();

@@ -37,6 +37,13 @@ struct BodyCounts {
 BodyKind kindOf(BODY* body);
 BodyCounts countsOf(BODY* body);
 
+// A step of the healing the import's post-processing ran, as its task events tell it.
+struct HealingStep {
+  std::string task;
+  bool ended = false;
+  unsigned result = 0;  // the end event's result
+};
+
 // A kernel body through the export road.
 struct ExportedBody {
   OcctShape shape;  // one part per body the exporter presented (pre-processing may split it)
@@ -72,6 +79,8 @@ class ImportRoad {
   // The kernel bodies made, in the target document's order.
   std::vector<BODY*> bodies() const;
   const std::vector<std::string>& warnings() const { return warnings_; }
+  // The tasks the repair stage ran, in the order they started.
+  const std::vector<HealingStep>& healing() const { return healing_; }
 
   // The kernel checker's faulty entities of the body (0: sound).
   static int checkerFaults(BODY* body);
@@ -92,6 +101,7 @@ class ImportRoad {
   QIROHandle<OcctSourceExporter> source_;
   QIROHandle<QIROTorvDocument> target_;
   std::vector<std::string> warnings_;
+  std::vector<HealingStep> healing_;
   // Bodies the export pre-processing put in place of the imported ones.
   std::vector<BODY*> exportMade_;
 };
