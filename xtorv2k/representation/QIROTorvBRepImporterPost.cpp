@@ -83,7 +83,7 @@ VELIResult QIROTorvBRepImporter::PostProcess() {
   auto* item = new QIROTorvMTPostProcessWork::WorkItem();
   item->stream = get_default_stream(true);
   item->documentTag = documentTag_;
-  item->importer = this;
+  item->importer = QIROHandle<QIROTorvBRepImporter>(this);
   documentTag_->SetAssemblyContext(context->GetAssemblyContext());
   work.Submit(item);
   ENTITY_LIST layers;
@@ -94,8 +94,9 @@ VELIResult QIROTorvBRepImporter::PostProcess() {
   // The last instance finishes every document of the series; each importer fills its own
   // summary once, from its own document, and a document whose healing failed is reported.
   VELIResult answer = kOk;
-  for (QIROTorvMTPostProcessWork::WorkItem* done : work.Join()) {
-    if (done->importer != nullptr) {
+  const QIRODynamicArray<QIROTorvMTPostProcessWork::WorkItem*> finished = work.Join();
+  for (QIROTorvMTPostProcessWork::WorkItem* done : finished) {
+    if (done->importer.IsValid()) {
       done->importer->FinishDocument(done->documentTag);
       if (QIROOptionUtils::GetBoolValue(Tv_OptionDoc::HealBodyPostProcessMq5) && done->documentTag != nullptr &&
           done->documentTag->GetBaseDoc() != nullptr) {
@@ -107,8 +108,13 @@ VELIResult QIROTorvBRepImporter::PostProcess() {
       QIROWarningEvent::Fire(QIROString("1 document failed to post-process"));
       answer &= done->result;
     }
-    QIROTorvMTPostProcessWork::Release(done);
   }
+  // The series is over: the option changes are undone in the reverse order of making them, as
+  // they are when each importer goes right after its own conversion. This importer made the
+  // last ones; the items, newest first, let go of the others (the last reference to them, unless
+  // the caller keeps them too).
+  restoreOptionDoc();
+  for (QIROTorvMTPostProcessWork::WorkItem* done : finished) QIROTorvMTPostProcessWork::Release(done);
   work.TerminateThreadWorkBase();
   return answer;
 }

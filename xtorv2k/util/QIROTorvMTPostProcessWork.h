@@ -7,9 +7,12 @@
 //
 // Submission and the join run on the translations' thread, one at a time; Process runs on a pool
 // thread with the item's own history stream as the thread's default. Every item gets a stream
-// of its own, so that no history stream is ever used by two threads at once. An item, and the
-// importer and document tag it names, must stay alive until the join.
+// of its own, so that no history stream is ever used by two threads at once. An item holds a
+// reference to the importer that submitted it, and so to the importer's document tag, until the
+// item is released after the join: the framework's converter lets go of a nested importer as
+// soon as its conversion returns, long before the last one joins.
 #include "qirobase/QIRODynamicArray.h"
+#include "qirobase/QIROHandle.h"
 #include "qirobase/VELIResult.h"
 #include "qirotorvbase/QIROTorvThreadWorkBase.h"
 #include "veltorv/outcome.h"
@@ -27,8 +30,9 @@ public:
     // The stream the post-processing runs in: a new one, made at submission.
     HISTORY_STREAM* stream = nullptr;
     Tv_DocumentTag* documentTag = nullptr;
-    // The importer that submitted the document, which finishes it at the join.
-    QIROTorvBRepImporter* importer = nullptr;
+    // The importer that submitted the document, which finishes it at the join; held until the
+    // item is released.
+    QIROHandle<QIROTorvBRepImporter> importer;
     // Set by the worker once the post-processing has run, with its answer (0x1000001 when its
     // kernel block failed).
     int done = 0;
@@ -48,7 +52,8 @@ public:
   // stream.
   void Process(void* item) override;
   // Waits for every item, merges their histories into the calling thread's default stream and
-  // hands the items back (newest first); the caller deletes them with Release.
+  // hands the items back (newest first); the caller deletes them with Release, which lets go
+  // of their importers.
   QIRODynamicArray<WorkItem*> Join();
   static void Release(WorkItem* item);
   // Moves the records of the item's stream into the calling thread's default stream.

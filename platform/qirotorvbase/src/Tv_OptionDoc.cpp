@@ -188,9 +188,13 @@ bool Tv_OptionDoc::Set(const QIROString& name, const QIROValue& value) {
   if (slot == nullptr) return false;
   if (*slot == nullptr) {
     *slot = new QIROOption(memberNameOf(slot), value);
-  } else {
-    (*slot)->SetValue(value);
+    return true;
   }
+  // An equal value is left alone: the nested translations of a threaded assembly pass set the
+  // same options again while the pool still reads them for the earlier ones.
+  QIROValue current;
+  if ((*slot)->GetValue(current) == QIROResult::Ok && current == value) return true;
+  (*slot)->SetValue(value);
   return true;
 }
 

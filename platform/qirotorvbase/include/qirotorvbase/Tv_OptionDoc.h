@@ -11,7 +11,9 @@
 // observer until one is installed, and Reset takes it away again.
 //
 // Not locked: the members are shared by every translation of the process and are meant to be
-// set on the calling thread before work is handed to other threads.
+// set on the calling thread before work is handed to other threads. Setting a member to the
+// value it holds writes nothing, so that a translation may set again what earlier ones, whose
+// work other threads still do, have set.
 #include "qirobase/QIROString.h"
 #include "qirobase/QIROValue.h"
 #include "qiroovrel/Gk_ObsWraper.h"
