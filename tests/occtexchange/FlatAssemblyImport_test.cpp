@@ -2,7 +2,8 @@
 // the flat assembly importer and, for each part definition, the connector's B-rep importer. Every
 // placed solid of the file becomes one kernel body, placed where OCCT's own reader (document
 // layer, default fixing) puts it: the corners of each body's vertex box are those of one of the
-// file's solids. The nested translations run one after another and in the threaded pass.
+// file's solids. Every body that OCCT's checker accepts has that solid's volume and centre of
+// mass. The nested translations run one after another and in the threaded pass.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,7 +12,9 @@
 #include <string>
 #include <vector>
 
+#include <BRepGProp.hxx>
 #include <BRep_Tool.hxx>
+#include <GProp_GProps.hxx>
 #include <STEPCAFControl_Reader.hxx>
 #include <TDF_LabelSequence.hxx>
 #include <TDocStd_Document.hxx>
@@ -29,6 +32,7 @@
 #include "representation/QIROFlatTorvAssemblyImporter.h"
 #include "support/framework/KeptBRepImporters.h"
 #include "support/files/RealFiles.h"
+#include "support/kernel/OcctBody.h"
 #include "veltorv/APOINT.h"
 #include "veltorv/BODY.h"
 #include "veltorv/VERTEX.h"
@@ -42,6 +46,19 @@ namespace {
 // The box of a solid's vertices: low corner, then high corner.
 using Box = std::array<double, 6>;
 
+// A placed solid of OCCT's reading: its vertex box, volume and centre of mass.
+struct Solid {
+  Box box;
+  double volume = 0.0;
+  double centre[3] = {0.0, 0.0, 0.0};
+};
+
+// How many of the file's placed bodies come out valid by OCCT's checker today. The raw parts'
+// coedges have no parameter curves where the file stores none, and the import does not make them
+// yet: a body that comes out valid is measured against OCCT, and fewer valid bodies than this is
+// a regression.
+constexpr int kValidBodiesToday = 0;
+
 void widen(Box& box, double x, double y, double z) {
   const double p[3] = {x, y, z};
   for (int k = 0; k < 3; ++k) {
@@ -53,8 +70,8 @@ void widen(Box& box, double x, double y, double z) {
 Box emptyBox() { return {HUGE_VAL, HUGE_VAL, HUGE_VAL, -HUGE_VAL, -HUGE_VAL, -HUGE_VAL}; }
 
 // OCCT's reading with its document layer and its default fixing: the placed solids' boxes.
-std::vector<Box> occtSolidBoxes(const std::string& path) {
-  std::vector<Box> boxes;
+std::vector<Solid> occtSolids(const std::string& path) {
+  std::vector<Solid> solids;
   Handle(TDocStd_Document) document;
   XCAFApp_Application::GetApplication()->NewDocument("MDTV-XCAF", document);
   STEPCAFControl_Reader reader;
@@ -64,18 +81,26 @@ std::vector<Box> occtSolidBoxes(const std::string& path) {
     for (int i = 1; i <= free.Length(); ++i) {
       for (TopExp_Explorer s(XCAFDoc_ShapeTool::GetShape(free.Value(i)), TopAbs_SOLID); s.More();
            s.Next()) {
-        Box box = emptyBox();
+        Solid solid;
+        solid.box = emptyBox();
         for (TopExp_Explorer v(s.Current(), TopAbs_VERTEX); v.More(); v.Next()) {
           const gp_Pnt p = BRep_Tool::Pnt(TopoDS::Vertex(v.Current()));
-          widen(box, p.X(), p.Y(), p.Z());
+          widen(solid.box, p.X(), p.Y(), p.Z());
         }
-        boxes.push_back(box);
+        GProp_GProps props;
+        BRepGProp::VolumeProperties(s.Current(), props);
+        solid.volume = props.Mass();
+        const gp_Pnt c = props.CentreOfMass();
+        solid.centre[0] = c.X();
+        solid.centre[1] = c.Y();
+        solid.centre[2] = c.Z();
+        solids.push_back(solid);
       }
     }
   }
   document->Main().Root().ForgetAllAttributes(Standard_True);
   XCAFApp_Application::GetApplication()->Close(document);
-  return boxes;
+  return solids;
 }
 
 Box kernelBox(BODY* body) {
@@ -93,7 +118,7 @@ TEST(FlatAssemblyImport, RealAssemblyBecomesItsPlacedSolids) {
   std::string why;
   const std::string path = findRealFile(kAssemblyStep, why);
   if (path.empty()) GTEST_SKIP() << why;
-  const std::vector<Box> solids = occtSolidBoxes(path);
+  const std::vector<Solid> solids = occtSolids(path);
   ASSERT_GT(solids.size(), 1u);
   for (const bool threaded : {false, true}) {
     SCOPED_TRACE(threaded ? "threaded" : "synchronous");
@@ -128,26 +153,38 @@ TEST(FlatAssemblyImport, RealAssemblyBecomesItsPlacedSolids) {
     made->LowerReference();
     importers.clear();
 
-    std::vector<Box> unmatched = solids;
+    std::vector<Solid> unmatched = solids;
     const ENTITY_LIST placed = *target.GetNativeEntityList();
     int bodies = 0;
+    int valid = 0;
     for (ENTITY* e = (placed.init(), placed.next()); e != nullptr; e = placed.next()) {
       if (!is_BODY(e)) continue;
       ++bodies;
       const Box box = kernelBox(static_cast<BODY*>(e));
-      auto match = std::find_if(unmatched.begin(), unmatched.end(), [&](const Box& s) {
+      auto match = std::find_if(unmatched.begin(), unmatched.end(), [&](const Solid& s) {
         for (int k = 0; k < 6; ++k) {
-          if (std::fabs(s[k] - box[k]) > 1e-4) return false;
+          if (std::fabs(s.box[k] - box[k]) > 1e-4) return false;
         }
         return true;
       });
       EXPECT_NE(match, unmatched.end())
           << "a body whose vertices span (" << box[0] << ", " << box[1] << ", " << box[2]
           << ") to (" << box[3] << ", " << box[4] << ", " << box[5] << ") is no solid of the file";
-      if (match != unmatched.end()) unmatched.erase(match);
+      if (match == unmatched.end()) continue;
+      const OcctBody occt(static_cast<BODY*>(e));
+      if (occt.converted() && occt.valid()) {
+        ++valid;
+        EXPECT_NEAR(occt.volume(), match->volume, 1e-6 * match->volume);
+        double centre[3] = {0.0, 0.0, 0.0};
+        EXPECT_TRUE(occt.centreOfMass(centre));
+        const double size = std::max({box[3] - box[0], box[4] - box[1], box[5] - box[2]});
+        for (int k = 0; k < 3; ++k) EXPECT_NEAR(centre[k], match->centre[k], 1e-6 * size);
+      }
+      unmatched.erase(match);
     }
     EXPECT_EQ(bodies, static_cast<int>(solids.size()));
     EXPECT_TRUE(unmatched.empty());
+    EXPECT_GE(valid, kValidBodiesToday) << "bodies valid by OCCT's checker";
     for (ENTITY* e = (placed.init(), placed.next()); e != nullptr; e = placed.next()) {
       if (is_live_entity(e)) api_del_entity(e);
     }

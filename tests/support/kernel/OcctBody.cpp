@@ -9,6 +9,7 @@
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
 #include <GProp_GProps.hxx>
+#include <gp_Pnt.hxx>
 #include <Geom2d_BSplineCurve.hxx>
 #include <Geom2d_Line.hxx>
 #include <Geom_BSplineCurve.hxx>
@@ -804,6 +805,27 @@ double OcctBody::volume() const {
     return std::nan("");
   }
   return total;
+}
+
+bool OcctBody::centreOfMass(double centre[3]) const {
+  if (!impl_->converted) return false;
+  try {
+    OCC_CATCH_SIGNALS
+    GProp_GProps all;
+    for (TopExp_Explorer it(impl_->shape, TopAbs_SOLID); it.More(); it.Next()) {
+      GProp_GProps props;
+      BRepGProp::VolumeProperties(it.Current(), props, kIntegrationPrecision);
+      all.Add(props);
+    }
+    if (!(all.Mass() > 0.0)) return false;
+    const gp_Pnt p = all.CentreOfMass();
+    centre[0] = p.X();
+    centre[1] = p.Y();
+    centre[2] = p.Z();
+    return true;
+  } catch (const Standard_Failure&) {
+    return false;
+  }
 }
 
 double OcctBody::area() const {

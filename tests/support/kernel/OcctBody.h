@@ -32,6 +32,9 @@ public:
   // The summed signed volume of the solids (an inside-out solid counts negative); NaN when OCCT
   // fails on the shape.
   double volume() const;
+  // The centre of mass of the solids together; false when there is no solid of positive
+  // volume or OCCT fails on the shape.
+  bool centreOfMass(double centre[3]) const;
   // The summed area of all faces; NaN when OCCT fails on the shape.
   double area() const;
   int solidCount() const;
