@@ -60,7 +60,9 @@ void QIROTorvLoopPair::AttachGeometry() {
   if (creator == nullptr || exporter == nullptr || loop == nullptr) return;
   bool degenerate = false;
   exporter->IsLoopDegenerate(Source(), degenerate);
-  if (!degenerate) return;
+  // A degenerate loop whose source lists its coedge keeps that one: a second coedge in its place
+  // would leave the first, its edge and its vertex outside the body.
+  if (!degenerate || loop->start() != nullptr) return;
   QIROIdentifier id;
   exporter->GetVertexFromLoop(Source(), id);
   VERTEX* vertex = creator->GetVertex(id);

@@ -19,6 +19,7 @@
 #include "veltorv/LOOP.h"
 #include "veltorv/LUMP.h"
 #include "veltorv/NO_MERGE_ATTRIB.h"
+#include "veltorv/PLANE.h"
 #include "veltorv/SHELL.h"
 #include "veltorv/SURFACE.h"
 #include "veltorv/VELbox.h"
@@ -164,6 +165,44 @@ TEST_F(FaceExportOps, UnhookedFaceLeavesInABodyOfItsOwnAndBothStaySound) {
   BODY* none = nullptr;
   EXPECT_FALSE(api_unhook_face(nullptr, none).ok());
   EXPECT_EQ(none, nullptr);
+}
+
+// A vertex may list one edge per fan of faces around it; when that is an edge only the leaving
+// face uses (the cylinder's seam), the vertex is still shared with the caps' circles and must be
+// split, or the caps keep a vertex that goes with the unhooked face.
+TEST_F(FaceExportOps, UnhookedFaceSplitsAVertexThatListsOnlyTheEdgesLeavingWithIt) {
+  BODY* cylinder = own(xtorv::test::makeFullCylinder());
+  FACE* side = nullptr;
+  for (ENTITY* f : listed(cylinder, api_get_faces)) {
+    if (!is_PLANE(static_cast<FACE*>(f)->geometry())) side = static_cast<FACE*>(f);
+  }
+  ASSERT_NE(side, nullptr);
+  EDGE* seam = nullptr;
+  for (ENTITY* e : listed(side, api_get_edges)) {
+    const COEDGE* c = static_cast<EDGE*>(e)->coedge();
+    if (c->partner() != nullptr && c->partner()->loop()->face() == side && c->loop()->face() == side) {
+      seam = static_cast<EDGE*>(e);
+    }
+  }
+  ASSERT_NE(seam, nullptr);
+  for (VERTEX* v : {seam->start(), seam->end()}) {
+    std::vector<EDGE*> listedEdges;
+    for (int i = 0; v->edge(i) != nullptr; ++i) listedEdges.push_back(v->edge(i));
+    for (EDGE* e : listedEdges) v->delete_edge(e);
+    v->add_edge(seam);
+  }
+  BODY* alone = nullptr;
+  ASSERT_TRUE(api_unhook_face(side, alone).ok());
+  api_del_entity(alone);
+  const std::vector<ENTITY*> vertices = listed(cylinder, api_get_vertices);
+  EXPECT_EQ(vertices.size(), 2u);
+  for (ENTITY* e : listed(cylinder, api_get_edges)) {
+    EXPECT_NE(live_entity(static_cast<EDGE*>(e)->start()), nullptr);
+    EXPECT_NE(live_entity(static_cast<EDGE*>(e)->end()), nullptr);
+  }
+  for (const xtorv::test::Fault& f : xtorv::test::checkBody(cylinder)) {
+    EXPECT_EQ(f.kind, xtorv::test::BodyFault::OpenSolid) << f.detail;
+  }
 }
 
 TEST_F(FaceExportOps, RemovedFaceGoesWithWhatOnlyItUsed) {

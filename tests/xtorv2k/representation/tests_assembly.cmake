@@ -4,3 +4,5 @@ list(APPEND XTORV2K_TEST_SOURCES
   representation/assembly_test_kit.cpp
   representation/QIROFlatTorvAssemblyImporter_test.cpp
 )
+# Bad source models found by the import fuzzing (tests/fuzz), one change each.
+list(APPEND XTORV2K_TEST_SOURCES representation/QIROTorvBRepImportFuzzed_test.cpp)

@@ -47,6 +47,9 @@ void separate_faces(const std::vector<FACE*>& leaving) {
   // Edges first: an edge used on both sides is split; the leaving coedges take the new one.
   std::vector<EDGE*> leavingEdges;
   std::unordered_set<const EDGE*> edgeSeen;
+  // The vertices of the edges that stay after a split, with one such edge each: a vertex that
+  // lists only edges that leave (one edge per fan is enough for it) is shared all the same.
+  std::unordered_map<VERTEX*, EDGE*> stayingAt;
   for (const COEDGE* c : leavingOrder) {
     EDGE* e = c->edge();
     if (e == nullptr || !edgeSeen.insert(e).second) continue;
@@ -65,6 +68,9 @@ void separate_faces(const std::vector<FACE*>& leaving) {
                              : allocated(new EDGE(e->start(), e->end(), e->geometry(), e->sense(), e->convexity(),
                                              e->has_stored_range() ? &range : nullptr));
     notify_split(e, copy);
+    for (VERTEX* v : {e->start(), e->end()}) {
+      if (v != nullptr) stayingAt.emplace(v, e);
+    }
     for (std::size_t i = 0; i < staying.size(); ++i) {
       COEDGE* next = staying.size() > 1 ? staying[(i + 1) % staying.size()] : nullptr;
       if (staying[i]->partner() != next) staying[i]->set_partner(next);
@@ -85,7 +91,8 @@ void separate_faces(const std::vector<FACE*>& leaving) {
       if (v == nullptr || replaced.count(v) != 0) continue;
       std::vector<EDGE*> around;
       vertex_edges(v, around);
-      bool shared = false;
+      const auto staying = stayingAt.find(v);
+      bool shared = staying != stayingAt.end();
       for (EDGE* other : around) shared = shared || leavingEdgeSet.count(other) == 0;
       if (!shared) {
         replaced[v] = v;
@@ -106,6 +113,7 @@ void separate_faces(const std::vector<FACE*>& leaving) {
           if (leavingEdgeSet.count(other) == 0) { v->add_edge(other); break; }
         }
       }
+      if (v->edge(0) == nullptr && staying != stayingAt.end()) v->add_edge(staying->second);
     }
   }
 }

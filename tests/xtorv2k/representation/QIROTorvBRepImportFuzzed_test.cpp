@@ -1,0 +1,64 @@
+// Bad source models that the import fuzzing (tests/fuzz) found crashing, hanging or leaking, each
+// cut down to the one change of a recorded kernel fixture that shows it: the import answers, the
+// model check names the faulty bodies, nothing is left alive, nothing crashes.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "qirocommon/QIROConversionSummaryEvent.h"
+#include "qirotorvbase/Tv_OptionDoc.h"
+#include "support/kernel/BodyFixtures.h"
+#include "veltorv/BODY.h"
+#include "xtorv2k/representation/brep_import_kit.h"
+
+namespace xtorv2k::test {
+namespace {
+
+using xtorv::test::SourceModel;
+
+struct FuzzedCase {
+  const char* name;
+  std::function<BODY*()> fixture;
+  // Null for the recorded model as it is, which must import with 0.
+  std::function<void(SourceModel&)> change;
+  bool heal;
+};
+
+const FuzzedCase kCases[] = {
+    // The apex loop of a cone lists its coedge; a second coedge made in its place left the first
+    // one, its edge and its vertex outside the body.
+    {"ApexLoopUnchanged", [] { return xtorv::test::makeCone(true); }, nullptr, false},
+    // A face whose surface is of no known kind leaves the body; the vertices its seam shares with
+    // the caps' circles went with it.
+    {"CylinderOfUnknownKind", [] { return xtorv::test::makeFullCylinder(); },
+     [](SourceModel& m) { m.surfaces[0].type = -1; }, true},
+};
+
+class FuzzedImport : public ImportTest, public ::testing::WithParamInterface<FuzzedCase> {};
+
+TEST_P(FuzzedImport, AnswersAndLeavesNothingBehind) {
+  const FuzzedCase& c = GetParam();
+  Tv_OptionDoc::Set(QIROString("CheckBody"), QIROValue(true));
+  if (c.heal) Tv_OptionDoc::Set(QIROString("HealBody"), QIROValue(true));
+  SourceModel model = recordedModelOf({own(c.fixture())});
+  if (c.change) c.change(model);
+  const ImportRun run = owned(importThroughConverter(model));
+  if (!c.change) {
+    EXPECT_EQ(run.result, QIROResult::Ok);
+    return;
+  }
+  // A changed model is answered: a failure, a warning or a faulty body in the check's summary.
+  int faulty = 0;
+  for (const auto* summary : events->ofType<QIROConversionSummaryEvent>()) {
+    faulty += summary->GetTotal() - summary->GetGood();
+  }
+  EXPECT_TRUE(run.result != QIROResult::Ok || !warningsOf(*events).empty() || faulty > 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FuzzedImport, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<FuzzedCase>& row) { return std::string(row.param.name); });
+
+}  // namespace
+}  // namespace xtorv2k::test
