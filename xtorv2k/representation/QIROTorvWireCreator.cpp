@@ -102,15 +102,24 @@ WIRE* QIROTorvWireCreator::makeWires(const std::vector<QIROIdentifier>& edges, b
     if (wire == nullptr) continue;
     wire->set_coedge(coedge);
     if (chain) {
-      // Breadth first over next and previous links; each coedge is taken once.
-      ENTITY_LIST reached;
-      reached.add(coedge);
-      for (int i = 0; i < reached.count(); ++i) {
-        auto* c = static_cast<COEDGE*>(reached[i]);
-        if (c->wire() != nullptr) continue;
-        c->set_wire(wire);
-        if (c->next() != nullptr && c->next()->wire() == nullptr) reached.add(c->next());
-        if (c->previous() != nullptr && c->previous()->wire() == nullptr) reached.add(c->previous());
+      // The coedges the kernel lists for the wire: along next links from its coedge, then along
+      // previous links. A coedge that only a branch leads to (a source whose vertices list
+      // edges that do not meet there) starts a wire of its own, and a link into another wire is
+      // cut, so that every coedge is listed by exactly one wire.
+      coedge->set_wire(wire);
+      for (COEDGE* c = coedge; c->next() != nullptr && c->next()->wire() != wire; c = c->next()) {
+        if (c->next()->wire() != nullptr) {
+          c->set_next(nullptr, 0, true);
+          break;
+        }
+        c->next()->set_wire(wire);
+      }
+      for (COEDGE* c = coedge; c->previous() != nullptr && c->previous()->wire() != wire; c = c->previous()) {
+        if (c->previous()->wire() != nullptr) {
+          c->set_previous(nullptr, 0, true);
+          break;
+        }
+        c->previous()->set_wire(wire);
       }
     } else {
       coedge->set_wire(wire);

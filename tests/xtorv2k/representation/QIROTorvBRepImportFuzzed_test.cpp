@@ -34,6 +34,10 @@ const FuzzedCase kCases[] = {
     // the caps' circles went with it.
     {"CylinderOfUnknownKind", [] { return xtorv::test::makeFullCylinder(); },
      [](SourceModel& m) { m.surfaces[0].type = -1; }, true},
+    // A wire edge that ends where it starts while the source's vertices still link it on: the
+    // coedges only a branch reached were marked for a wire that does not list them.
+    {"WireEdgeEndingAtItsStart", [] { return xtorv::test::makeTriangleWire(); },
+     [](SourceModel& m) { m.edges[0].end = m.edges[0].start; }, true},
 };
 
 class FuzzedImport : public ImportTest, public ::testing::WithParamInterface<FuzzedCase> {};
