@@ -11,6 +11,7 @@
 // operation, read the cocoon, destroy. The exporter, context and importer are borrowed; the
 // kernel entities made belong to the bodies they end in, or to whoever takes them out of the
 // cocoon.
+#include <unordered_set>
 #include <vector>
 
 #include "qirobase/QIROHashMap.h"
@@ -65,6 +66,14 @@ public:
   Gk_ImportContext* GetImportContext() const { return context_; }
   QIROTorvBRepImporter* GetImporter() const { return importer_; }
 
+  // Faces whose parameter curves come from the kernel's projection rather than the source:
+  // faces whose kernel surface is parameterised otherwise than their source surface (refused:
+  // their coedges take no source parameter curve at all), and faces a source parameter curve of
+  // which ran away from its edge. Once every edge has its curve, the kernel projects each coedge
+  // of theirs still without a parameter curve and makes their loops continuous across seams.
+  void ProjectPcurvesOn(FACE* face, bool refuseSource);
+  bool TakesSourcePcurves(const FACE* face) const { return refusedPcurves_.count(face) == 0; }
+
   // Records on the entity the source object it came from and copies the source's aliases onto
   // it, when the option XTorv_UseAttributeImporter is on and the source has an attribute
   // exporter. Nothing for null.
@@ -87,6 +96,8 @@ protected:
   void AddLumpShells(const QIROIdentifier& lump, LUMP* kernelLump);
   void ConnectVertexEdges();
   void MinimizeAllVertexReferals();
+  // The kernel's parameter curves on the faces of ProjectPcurvesOn.
+  void ProjectPcurves();
   // The second pass: geometry, attributes, layers, callbacks and events of faces, coedges, loops
   // and edges, then the face orientation; and of vertices, lumps and bodies.
   void FinishFacesLoopsAndEdges(const QIROIdentifier& body);
@@ -130,4 +141,7 @@ private:
   bool buildFailed_ = false;
   // The source faces of the build, in the order the face pass asked for them.
   std::vector<QIROIdentifier> requested_;
+  std::unordered_set<const FACE*> refusedPcurves_;
+  std::unordered_set<const FACE*> projected_;
+  std::vector<FACE*> toProject_;
 };

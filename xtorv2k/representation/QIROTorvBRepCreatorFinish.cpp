@@ -16,7 +16,9 @@
 #include "tplgy/tv_tagwalk.h"
 #include "veltorv/BODY.h"
 #include "veltorv/ENTITY.h"
+#include "veltorv/FACE.h"
 #include "veltorv/LUMP.h"
+#include "veltorv/sg_pcurve.h"
 #include "xkern2k/Gk_ImportContext.h"
 #include "xkern2k/Gk_ImportMachine.h"
 #include "xkern2k/QIROAttributeExporter.h"
@@ -153,12 +155,26 @@ void QIROTorvBRepCreator::FinishFacesLoopsAndEdges(const QIROIdentifier& body) {
   });
   edgeStage.SetFinished();
   edgeStage.Fire();
+  ProjectPcurves();
 
   // Face orientation, once every face has its geometry.
   faces_.VisitEntries([&](const QIROIdentifier&, const KeyHandle& key, const QIROItemHandle& item) {
     QIROTorvFacePair(key, item, &faces_).Reverse();
   });
   Tv_OptionDoc::ImportCurvePhase.setOver();
+}
+
+void QIROTorvBRepCreator::ProjectPcurvesOn(FACE* face, bool refuseSource) {
+  if (face == nullptr) return;
+  if (refuseSource) refusedPcurves_.insert(face);
+  if (projected_.insert(face).second) toProject_.push_back(face);
+}
+
+void QIROTorvBRepCreator::ProjectPcurves() {
+  // A face the kernel cannot project onto keeps what it has; the body healing sees it later.
+  for (FACE* face : toProject_) sg_add_pcurves_to_entity(face, false);
+  toProject_.clear();
+  projected_.clear();
 }
 
 void QIROTorvBRepCreator::FinishVerticesLumpsAndBodies(const QIROIdentifier& body) {

@@ -24,7 +24,10 @@
 #include "veltorv/SHELL.h"
 #include "veltorv/SURFACE.h"
 #include "veltorv/VELtolerance.h"
+#include "veltorv/APOINT.h"
+#include "veltorv/VERTEX.h"
 #include "veltorv/api_block.h"
+#include "veltorv/api_body_sense.h"
 #include "veltorv/api_entity.h"
 #include "veltorv/api_topology.h"
 #include "veltorv/bs2_curve.h"
@@ -102,22 +105,19 @@ TEST(sg_add_pcurves_to_entity, RemadeParameterCurvesKeepEveryFixtureSoundForBoth
     ASSERT_TRUE(sg_rm_pcurves_from_entity(body).ok());
     EXPECT_EQ(pcurveCount(body), 0);
     ASSERT_TRUE(sg_add_pcurves_to_entity(body, true).ok());
-    // The apex loop's coedge has no edge curve and so gets nothing back.
-    EXPECT_LE(pcurveCount(body), pcurves);
-    EXPECT_GE(pcurveCount(body), pcurves - 1);
+    // The apex loop's coedge, on an edge without curve, gets the straight line along the apex.
+    EXPECT_EQ(pcurveCount(body), pcurves);
     CheckOptions options;
     options.requirePcurves = false;
     const std::vector<Fault> faults = checkBody(body, options);
     EXPECT_TRUE(faults.empty()) << describe(faults);
     EXPECT_LE(worstImageGap(body), VELresabs);
-    if (std::string(c.name) != "ConeWithApexLoop") {
-      const OcctBody after(body);
-      std::string report;
-      EXPECT_TRUE(after.valid(&report)) << report << after.error();
-      EXPECT_NEAR(after.area(), before.area(), 1e-6 * before.area());
-      if (before.solidCount() > 0) {
-        EXPECT_NEAR(after.volume(), before.volume(), 1e-6 * std::fabs(before.volume()));
-      }
+    const OcctBody after(body);
+    std::string report;
+    EXPECT_TRUE(after.valid(&report)) << report << after.error();
+    EXPECT_NEAR(after.area(), before.area(), 1e-6 * before.area());
+    if (before.solidCount() > 0) {
+      EXPECT_NEAR(after.volume(), before.volume(), 1e-6 * std::fabs(before.volume()));
     }
     api_del_entity(body);
   }
@@ -168,6 +168,70 @@ TEST(sg_add_pcurve_to_coedge, BadInputFailsWithItsCauseAndChangesNothing) {
   }
   api_del_entity(acorn);
   api_del_entity(body);
+}
+
+// The coedge of the cone's apex loop (its edge has no curve), made anew: a straight line along
+// the apex over the whole turn, in the direction that keeps the face on its left (the one the
+// fixture gives it, and after the body is turned inside out the reverse), also when the edge has
+// no range of its own.
+TEST(sg_add_pcurve_to_coedge, ApexCoedgeGetsTheParameterLineAlongTheApex) {
+  struct Case {
+    const char* name;
+    bool clearRange;
+    bool reversed;
+  };
+  const Case cases[] = {
+      {"AsMade", false, false},
+      {"EdgeWithoutRange", true, false},
+      {"Reversed", false, true},
+      {"ReversedEdgeWithoutRange", true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    BODY* body = makeCone(true);
+    if (c.reversed) {
+      ASSERT_TRUE(api_reverse_body(body).ok());
+    }
+    ENTITY_LIST coedges;
+    api_get_coedges(body, coedges);
+    COEDGE* apex = nullptr;
+    for (int i = 0; i < coedges.count(); ++i) {
+      auto* coedge = static_cast<COEDGE*>(coedges[i]);
+      if (coedge->edge()->geometry() == nullptr) apex = coedge;
+    }
+    ASSERT_NE(apex, nullptr);
+    const OcctBody before(body);
+    ASSERT_TRUE(before.valid());
+    ASSERT_NE(apex->geometry(), nullptr);
+    const VELinterval given = apex->param_range();
+    const VELpar_pos givenStart = apex->geometry()->equation().eval_position(given.start_pt());
+    const VELpar_pos givenEnd = apex->geometry()->equation().eval_position(given.end_pt());
+    apex->set_geometry(nullptr);
+    if (c.clearRange) apex->edge()->set_param_range(nullptr);
+    ASSERT_TRUE(sg_add_pcurve_to_coedge(apex, 0, 0, 0, false).ok());
+    ASSERT_NE(apex->geometry(), nullptr);
+    const VELinterval range = apex->param_range();
+    ASSERT_TRUE(range.finite());
+    EXPECT_NEAR(range.length(), 2.0 * kPi, 1e-12);
+    const VELpar_pos start = apex->geometry()->equation().eval_position(range.start_pt());
+    const VELpar_pos end = apex->geometry()->equation().eval_position(range.end_pt());
+    EXPECT_NEAR(start.u, givenStart.u, 1e-9);
+    EXPECT_NEAR(start.v, givenStart.v, 1e-9);
+    EXPECT_NEAR(end.u, givenEnd.u, 1e-9);
+    EXPECT_NEAR(end.v, givenEnd.v, 1e-9);
+    const surface& sf = apex->loop()->face()->geometry()->equation();
+    const VELposition tip = apex->edge()->start()->geometry()->coords();
+    for (double f : {0.0, 0.3, 1.0}) {
+      EXPECT_LE((sf.eval_position(apex->geometry()->equation().eval_position(range.interpolate(f))) - tip).len(),
+                VELresabs);
+    }
+    const OcctBody after(body);
+    std::string report;
+    EXPECT_TRUE(after.valid(&report)) << report << after.error();
+    EXPECT_NEAR(after.area(), before.area(), 1e-6 * before.area());
+    EXPECT_NEAR(after.volume(), before.volume(), 1e-6 * std::fabs(before.volume()));
+    api_del_entity(body);
+  }
 }
 
 // The largest distance between the curve and the parameter curve's image at its parameters.

@@ -16,6 +16,9 @@
 #include "veltorv/PCURVE.h"
 #include "veltorv/SHELL.h"
 #include "veltorv/SURFACE.h"
+#include "veltorv/VELtolerance.h"
+#include "veltorv/VERTEX.h"
+#include "veltorv/APOINT.h"
 #include "veltorv/api_block.h"
 #include "veltorv/api_topology.h"
 #include "veltorv/curve.h"
@@ -243,6 +246,76 @@ bool previousEnd(const COEDGE* coedge, VELpar_pos& end) {
   return finitePar(end);
 }
 
+// A point of the face away from the vertex: the start of another loop, or of another coedge.
+bool otherFacePoint(const FACE* face, const VERTEX* apex, VELposition& p) {
+  for (const LOOP* loop = face->loop(); loop != nullptr; loop = loop->next()) {
+    const COEDGE* start = loop->start();
+    const COEDGE* c = start;
+    int guard = 0;
+    while (c != nullptr && guard++ < 100000) {
+      const VERTEX* v = c->start();
+      if (v != nullptr && v != apex && v->geometry() != nullptr) {
+        p = v->geometry()->coords();
+        return true;
+      }
+      c = c->next();
+      if (c == start) break;
+    }
+  }
+  return false;
+}
+
+// The parameter curve of a coedge on an edge without curve whose one vertex is a singular point
+// of the face's surface (a cone's apex, a sphere's pole): the straight parameter line along the
+// collapsed direction, over its whole range, running so that the face lies on its left. An edge
+// without a range of its own takes that of the line. False, with nothing changed, when the
+// coedge is no such coedge.
+bool addSingularLine(COEDGE* coedge) {
+  EDGE* edge = coedge->edge();
+  const FACE* face = coedgeFace(coedge);
+  if (edge == nullptr || edge->geometry() != nullptr || face == nullptr || face->geometry() == nullptr) return false;
+  const VERTEX* apex = edge->start();
+  if (apex == nullptr || apex != edge->end() || apex->geometry() == nullptr) return false;
+  const surface& sf = face->geometry()->equation();
+  const VELposition at = apex->geometry()->coords();
+  VELposition foot;
+  VELpar_pos uv;
+  if (!sf.point_perp(at, foot, nullptr, nullptr, &uv) || !finitePar(uv) || (foot - at).len() > VELresabs) return false;
+  const bool alongV = sf.singular_u(uv.u);
+  if (!alongV && !sf.singular_v(uv.v)) return false;
+  const VELinterval running = alongV ? sf.param_range_v() : sf.param_range_u();
+  if (!running.finite() || !(running.length() > 0.0)) return false;
+  // Which side of the singular line the face lies on, from a point of it elsewhere.
+  VELposition elsewhere;
+  if (!otherFacePoint(face, apex, elsewhere)) return false;
+  VELposition otherFoot;
+  VELpar_pos otherUv;
+  if (!sf.point_perp(elsewhere, otherFoot, nullptr, &uv, &otherUv) || !finitePar(otherUv)) return false;
+  const double side = alongV ? otherUv.u - uv.u : otherUv.v - uv.v;
+  if (!(std::fabs(side) > 0.0)) return false;
+  // Running along +v the face's left is -u, running along +u it is +v; a left-handed (u, v) or a
+  // reversed face turns that round.
+  const bool faceOnLeft = (face->sense() == FORWARD) != sf.left_handed_uv();
+  const double leftOfIncreasing = alongV ? -1.0 : 1.0;
+  const bool increasing = ((side > 0.0) == (leftOfIncreasing > 0.0)) == faceOnLeft;
+
+  VELinterval range = coedge->COEDGE::param_range();
+  if (!range.finite() || range.empty()) {
+    const VELinterval own(running.start_pt(), running.end_pt());
+    edge->set_param_range(&own);
+    range = coedge->COEDGE::param_range();
+  }
+  if (!range.finite() || range.empty()) return false;
+  const double from = increasing ? running.start_pt() : running.end_pt();
+  const double to = increasing ? running.end_pt() : running.start_pt();
+  const VELpar_pos p0 = alongV ? VELpar_pos(uv.u, from) : VELpar_pos(from, uv.v);
+  const VELpar_pos p1 = alongV ? VELpar_pos(uv.u, to) : VELpar_pos(to, uv.v);
+  bs2_curve b = bs2_curve_make_line(p0, p1, range.start_pt(), range.end_pt());
+  if (b == nullptr) return false;
+  coedge->set_geometry(new PCURVE(pcurve(b, 0.0, sf)));
+  return true;
+}
+
 // The work of sg_add_pcurve_to_coedge inside an open API block.
 void addPcurve(COEDGE* coedge, bool replace) {
   if (coedge == nullptr) fail(veltorv::ApiError::NullInput);
@@ -251,6 +324,7 @@ void addPcurve(COEDGE* coedge, bool replace) {
   if (coedge->geometry() != nullptr && !replace) return;
   const EDGE* edge = coedge->edge();
   const FACE* face = coedgeFace(coedge);
+  if (edge != nullptr && edge->geometry() == nullptr && addSingularLine(coedge)) return;
   if (edge == nullptr || edge->geometry() == nullptr || face == nullptr || face->geometry() == nullptr) {
     fail(veltorv::ApiError::BadArgument);
   }
@@ -363,8 +437,12 @@ outcome sg_add_pcurves_to_entity(ENTITY* entity, bool replace) {
     for (ENTITY* e = coedges.next(); e != nullptr; e = coedges.next()) {
       COEDGE* coedge = static_cast<COEDGE*>(e);
       const EDGE* edge = coedge->edge();
-      if (edge == nullptr || edge->geometry() == nullptr || coedgeFace(coedge) == nullptr) continue;
+      if (edge == nullptr || coedgeFace(coedge) == nullptr) continue;
       if (coedgeFace(coedge)->geometry() == nullptr) continue;
+      if (edge->geometry() == nullptr) {
+        if (coedge->geometry() == nullptr || replace) addSingularLine(coedge);
+        continue;
+      }
       addPcurve(coedge, replace);
     }
     // Loops whose coedges were seeded before their neighbours had parameter curves may have
