@@ -139,6 +139,15 @@ bool seamSides(const COEDGE* a, const COEDGE* b, const FACE* face) {
   return false;
 }
 
+// Stores the edge's range while it is still derived from its vertices. A derived range follows
+// the vertex points, and a closed edge whose vertex sits where its curve's period wraps covers
+// [pi, 3 pi] or [-pi, pi] by a rounding of the point: moving the vertex onto another would shift
+// the range by a period (or skew it across a gap) under the parameter curves fitted to it.
+void keepRange(EDGE* e) {
+  if (e == nullptr || e->has_stored_range()) return;
+  const VELinterval range = e->param_range();
+  if (range.finite() && !range.empty()) e->set_param_range(&range);
+}
 
 }  // namespace
 
@@ -203,6 +212,8 @@ void mergeVertexInto(VERTEX* from, VERTEX* into, ENTITY_LIST& fan) {
     if (c->edge() != nullptr) edges.push_back(c->edge());
   }
   for (EDGE* e : edges) {
+    if (e->start() != from && e->end() != from) continue;
+    keepRange(e);
     if (e->start() == from) e->set_start(into);
     if (e->end() == from) e->set_end(into);
   }
@@ -311,8 +322,7 @@ bool mergeCoedgeOntoEdge(COEDGE* a, COEDGE* b, bool opposite) {
   const bool closed = aStart == aEnd;
   // The old edge's range, fixed before its vertices move: a derived range would follow the
   // vertices to their new places and skew the re-fit of the parameter curves.
-  const VELinterval oldRange = oldEdge->param_range();
-  if (!oldEdge->has_stored_range() && oldRange.finite() && !oldRange.empty()) oldEdge->set_param_range(&oldRange);
+  keepRange(oldEdge);
   ENTITY_LIST startFan;
   ENTITY_LIST endFan;
   updateVertexEdgeRefs(aStart, a, b, startFan);

@@ -37,7 +37,8 @@ XTORV2K_EXPORT bool mergeCoedgeOntoEdge(COEDGE* a, COEDGE* b, bool opposite);
 XTORV2K_EXPORT void updateVertexEdgeRefs(VERTEX* v, COEDGE* a, COEDGE* b, ENTITY_LIST& fan);
 
 // from disappears into into: its attributes and edge references pass to into, and every edge
-// that starts or ends at from (those of fan and any other) starts or ends at into instead.
+// that starts or ends at from (those of fan and any other) starts or ends at into instead, over
+// the range it had (a range derived from the vertices is stored first).
 XTORV2K_EXPORT void mergeVertexInto(VERTEX* from, VERTEX* into, ENTITY_LIST& fan);
 
 // Re-parametrises a's parameter curve p for b's edge before a moves there (keepSense: a keeps its

@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <utility>
 
 #include "veltorv/APOINT.h"
 #include "veltorv/BODY.h"
@@ -21,6 +22,7 @@
 #include "veltorv/VELtolerance.h"
 #include "veltorv/VERTEX.h"
 #include "veltorv/WIRE.h"
+#include "veltorv/curve.h"
 #include "veltorv/pcurve.h"
 
 namespace xtorv::test {
@@ -241,6 +243,29 @@ private:
     const pcurve& p = c->geometry()->equation();
     const VELinterval range = c->param_range();
     if (!range.finite()) return;
+    // Beyond its ends a parameter curve is extrapolated: on a surface closed in that direction the
+    // image can still follow the edge (a period away), while the loop breaks in (u, v). A range
+    // that runs on past the curve by less than the edge's tolerance along the edge is allowed, as
+    // an edge range past its vertex is.
+    const VELinterval own = p.param_range();
+    const double before = own.start_pt() - range.start_pt();
+    const double after = range.end_pt() - own.end_pt();
+    double overshoot = 0.0;
+    if (!p.periodic() && own.finite()) {
+      for (const auto& [by, at] : {std::pair{before, range.start_pt()}, std::pair{after, range.end_pt()}}) {
+        if (!(by > 1e-12 * (1.0 + range.length()))) continue;
+        const double speed = e->geometry() != nullptr
+                                 ? e->geometry()->equation().eval_deriv(e->curve_param(c->sense() == FORWARD ? at : -at)).len()
+                                 : 1.0;
+        overshoot = std::max(overshoot, by * speed);
+      }
+    }
+    if (overshoot > toleranceOf(e)) {
+      std::ostringstream text;
+      text << "covers [" << own.start_pt() << ", " << own.end_pt() << "] of [" << range.start_pt() << ", "
+           << range.end_pt() << "]";
+      report(BodyFault::PcurveShort, c, text.str());
+    }
     double worst = 0.0;
     for (int i = 0; i <= kSamples; ++i) {
       const double t = range.interpolate(static_cast<double>(i) / kSamples);
@@ -349,6 +374,7 @@ const char* faultName(BodyFault fault) {
     case BodyFault::EdgeEndsOffVertices: return "EdgeEndsOffVertices";
     case BodyFault::MissingPcurve: return "MissingPcurve";
     case BodyFault::PcurveOffCurve: return "PcurveOffCurve";
+    case BodyFault::PcurveShort: return "PcurveShort";
     case BodyFault::FaceWithoutSurface: return "FaceWithoutSurface";
     case BodyFault::OpenSolid: return "OpenSolid";
     case BodyFault::UseCount: return "UseCount";

@@ -23,6 +23,7 @@ enum class BodyFault {
   EdgeEndsOffVertices,  // the curve at the ends of the edge's range is not at its vertices
   MissingPcurve,        // a coedge of a face has no parameter curve
   PcurveOffCurve,       // a parameter curve's image strays from the edge curve by over VELresfit
+  PcurveShort,          // a parameter curve (not periodic) does not cover its coedge's range
   FaceWithoutSurface,
   OpenSolid,            // a shell of single-sided faces is not closed
   UseCount              // a geometry entity has fewer uses than the body's references to it

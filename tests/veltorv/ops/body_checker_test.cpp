@@ -164,6 +164,16 @@ void lengthenFirstEdge(BODY* b, double gap) {
   e->set_param_range(&longer);
 }
 
+// Cuts the first coedge's parameter curve short of its coedge's end by gap along the edge (the
+// straight parameter curve is extrapolated beyond its end exactly, so its image still follows).
+void shortenFirstPcurve(BODY* b, double gap) {
+  COEDGE* c = firstCoedge(b);
+  pcurve& p = c->geometry()->equation_for_update();
+  const VELinterval range = p.param_range();
+  const double speed = (c->end_pos() - c->start_pos()).len() / range.length();
+  ASSERT_TRUE(p.trim(VELinterval(range.start_pt(), range.end_pt() - gap / speed)));
+}
+
 struct ToleranceEdge {
   const char* name;
   double tolerance;                             // what the checker must allow
@@ -183,9 +193,11 @@ TEST(BodyChecker, EachToleranceHoldsUpToItsEdgeAndNoFurther) {
          tolerant->set_tolerance(tol);
        },
        lowerOriginVertex, {BodyFault::VertexOffCurve, BodyFault::EdgeEndsOffVertices}},
+      // The coedges' parameter curves stop at the vertex: they fall short of the longer range too.
       {"EdgeRangePastItsVertex", VELresabs, [](BODY*, double) {}, lengthenFirstEdge,
-       {BodyFault::EdgeEndsOffVertices}},
+       {BodyFault::EdgeEndsOffVertices, BodyFault::PcurveShort}},
       {"PcurveAwayFromItsEdge", VELresfit, [](BODY*, double) {}, shiftFirstPcurve, {BodyFault::PcurveOffCurve}},
+      {"PcurveShortOfItsCoedge", VELresabs, [](BODY*, double) {}, shortenFirstPcurve, {BodyFault::PcurveShort}},
       {"PcurveAwayFromItsTolerantEdge", 2 * VELresfit,
        [](BODY* b, double tol) {
          TEDGE* tolerant = nullptr;
@@ -209,6 +221,31 @@ TEST(BodyChecker, EachToleranceHoldsUpToItsEdgeAndNoFurther) {
       EXPECT_EQ(live_entity_count(), 0);
     }
   }
+}
+
+// On a closed surface a parameter curve a period away from its coedge's range still has its image
+// on the edge, evaluated beyond its ends, but its loop no longer joins up in (u, v): OCCT turns
+// the face down, and the checker must see it too.
+TEST(BodyChecker, AParameterCurveAPeriodAwayFromItsCoedgeIsReported) {
+  constexpr double kPi = 3.14159265358979323846;
+  BODY* body = makeFullCylinder();
+  ASSERT_TRUE(checkBody(body).empty()) << describe(checkBody(body));
+  // The side face's first coedge: its bottom circle.
+  COEDGE* circle = firstCoedge(body);
+  ASSERT_TRUE(circle->edge()->closed());
+  pcurve& p = circle->geometry()->equation_for_update();
+  const VELinterval range = p.param_range();
+  p.reparam(range.start_pt() - 2 * kPi, range.end_pt() - 2 * kPi);
+  const std::vector<Fault> faults = checkBody(body);
+  std::set<BodyFault> kinds;
+  for (const Fault& f : faults) kinds.insert(f.kind);
+  EXPECT_EQ(kinds, std::set<BodyFault>{BodyFault::PcurveShort}) << describe(faults);
+  {
+    OcctBody shape(body);
+    EXPECT_FALSE(shape.converted() && shape.valid()) << "OCCT took the face";
+  }
+  api_del_entity(body);
+  EXPECT_EQ(live_entity_count(), 0);
 }
 
 // The bridge gives OCCT's edges and vertices ten times the kernel's resolution: room for fitted

@@ -116,6 +116,11 @@ TEST_F(StitchSoup, TrimmedFacesOfASoupAreSewnBackIntoTheSolid) {
       {"block without parameter curves", xtorv::test::makeUnitBlock, Drop::PCurves, 0.0},
       {"block, gaps of 1e-5", xtorv::test::makeUnitBlock, Drop::Nothing, 1e-5},
       {"block, gaps of 1e-4", xtorv::test::makeUnitBlock, Drop::Nothing, 1e-4},
+      {"cylinder", xtorv::test::makeFullCylinder, Drop::Nothing, 0.0},
+      {"cylinder without 3D curves", xtorv::test::makeFullCylinder, Drop::Curves, 0.0},
+      {"cylinder without parameter curves", xtorv::test::makeFullCylinder, Drop::PCurves, 0.0},
+      {"cylinder, gaps of 1e-5", xtorv::test::makeFullCylinder, Drop::Nothing, 1e-5},
+      {"cylinder, gaps of 1e-4", xtorv::test::makeFullCylinder, Drop::Nothing, 1e-4},
   };
   for (const SoupCase& c : cases) {
     SCOPED_TRACE(c.name);
