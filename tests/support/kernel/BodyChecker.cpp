@@ -254,9 +254,8 @@ private:
     if (!p.periodic() && own.finite()) {
       for (const auto& [by, at] : {std::pair{before, range.start_pt()}, std::pair{after, range.end_pt()}}) {
         if (!(by > 1e-12 * (1.0 + range.length()))) continue;
-        const double speed = e->geometry() != nullptr
-                                 ? e->geometry()->equation().eval_deriv(e->curve_param(c->sense() == FORWARD ? at : -at)).len()
-                                 : 1.0;
+        const double curveParam = e->curve_param(c->sense() == FORWARD ? at : -at);
+        const double speed = e->geometry() != nullptr ? e->geometry()->equation().eval_deriv(curveParam).len() : 1.0;
         overshoot = std::max(overshoot, by * speed);
       }
     }

@@ -1,8 +1,11 @@
 #include "xtorv2k/stitch/stitch_test_kit.h"
 
+#include <array>
 #include <cmath>
+#include <map>
 #include <memory>
 #include <unordered_set>
+#include <utility>
 
 #include "support/kernel/TopologyBuilder.h"
 #include "veltorv/BODY.h"
@@ -14,11 +17,13 @@
 #include "veltorv/INTCURVE.h"
 #include "veltorv/LOOP.h"
 #include "veltorv/PLANE.h"
+#include "veltorv/SPHERE.h"
 #include "veltorv/SPLINE.h"
 #include "veltorv/VERTEX.h"
 #include "veltorv/bs3_curve.h"
 #include "veltorv/bs3_surface.h"
 #include "veltorv/intcurve.h"
+#include "veltorv/sphere.h"
 
 using xtorv::test::EdgeUse;
 using xtorv::test::TopologyBuilder;
@@ -44,7 +49,120 @@ std::vector<COEDGE*> coedgesOf(const std::vector<FACE*>& faces) {
   return all;
 }
 
+// An intcurve edge over the B-spline of degree n - 1 on the n control points (a Bezier curve)
+// over [0, 1].
+EDGE* bezierEdge(VERTEX* start, VERTEX* end, const std::vector<VELposition>& points) {
+  const int n = static_cast<int>(points.size());
+  std::vector<double> knots(static_cast<std::size_t>(2 * n), 0.0);
+  for (int i = n; i < 2 * n; ++i) knots[static_cast<std::size_t>(i)] = 1.0;
+  bs3_curve cur = bs3_curve_from_ctrlpts(n - 1, 0, 0, 0, n, points.data(), nullptr, VELresabs, 2 * n, knots.data(),
+                                         bs3_curve_knottol());
+  const VELinterval range(0.0, 1.0);
+  return TopologyBuilder::edge(start, end, new INTCURVE(intcurve(cur, 0.0)), FORWARD, &range);
+}
+
+// A Bezier patch of degree n - 1 both ways over the n x n net (net[i * n + j], i along u).
+SPLINE* bezierPatch(const std::vector<VELposition>& net, int n) {
+  std::vector<double> knots(static_cast<std::size_t>(2 * n), 0.0);
+  for (int i = n; i < 2 * n; ++i) knots[static_cast<std::size_t>(i)] = 1.0;
+  return new SPLINE(bs3_surface_from_ctrlpts(n - 1, 0, bs_open, 0, n, n - 1, 0, bs_open, 0, n, net.data(), nullptr,
+                                             VELresabs, 2 * n, knots.data(), 2 * n, knots.data(),
+                                             bs3_surface_knottol()),
+                    0.0);
+}
+
 }  // namespace
+
+BODY* sphereCutByPlane() {
+  const double height = 0.5;
+  const double latitude = std::asin(height);
+  SPHERE* ball = new SPHERE(VELposition(0, 0, 0), 1.0);
+  const sphere& eq = ball->def();
+  VERTEX* v = TopologyBuilder::vertex(eq.eval_position(VELpar_pos(latitude, kPi)));
+  const VELinterval turn(-kPi, kPi);
+  std::unique_ptr<curve> circle(eq.v_param_line(latitude));
+  EDGE* cut = TopologyBuilder::edge(v, v, make_curve(*circle), FORWARD, &turn);
+  // The circle runs anticlockwise about +z: the disc takes it forward, the part of the ball below
+  // it backward (from longitude pi down to -pi).
+  FACE* below = TopologyBuilder::face(ball, FORWARD, {{{cut, REVERSED, VELpar_pos(latitude, kPi)}}});
+  FACE* disc = TopologyBuilder::face(new PLANE(VELposition(0, 0, height), VELunit_vector(0, 0, 1)), FORWARD,
+                                     {{EdgeUse(cut)}});
+  return TopologyBuilder::body(std::vector<FACE*>{below, disc});
+}
+
+BODY* splinePatchwork() {
+  // The roof's 5 x 5 net: point (i, j) at (i / 4, j / 4), raised inside. Grid point (i, j) with
+  // i, j even is a vertex; the patches are the 3 x 3 blocks between them.
+  auto roof = [](int i, int j) {
+    return VELposition(i / 4.0, j / 4.0, 1.0 + 0.4 * std::sin(kPi * i / 4.0) * std::sin(kPi * j / 4.0));
+  };
+  std::map<std::pair<int, int>, VERTEX*> top;
+  std::map<std::pair<int, int>, VERTEX*> floor;
+  auto topVertex = [&](int i, int j) {
+    VERTEX*& v = top[{i, j}];
+    if (v == nullptr) v = TopologyBuilder::vertex(roof(i, j));
+    return v;
+  };
+  auto floorVertex = [&](int i, int j) {
+    VERTEX*& v = floor[{i, j}];
+    if (v == nullptr) v = TopologyBuilder::vertex(VELposition(i / 4.0, j / 4.0, 0.0));
+    return v;
+  };
+  // Each edge made once, between its vertices in the order first asked; later uses run with it
+  // or against it.
+  std::map<std::pair<VERTEX*, VERTEX*>, EDGE*> edges;
+  auto use = [&](VERTEX* a, VERTEX* b, const std::vector<VELposition>& points) {
+    if (auto found = edges.find({b, a}); found != edges.end()) return EdgeUse(found->second, REVERSED);
+    EDGE*& e = edges[{a, b}];
+    if (e == nullptr) e = bezierEdge(a, b, points);
+    return EdgeUse(e, FORWARD);
+  };
+  // The roof's edge between neighbouring vertices (i0, j0) and (i1, j1), two grid steps apart.
+  auto roofUse = [&](int i0, int j0, int i1, int j1) {
+    return use(topVertex(i0, j0), topVertex(i1, j1), {roof(i0, j0), roof((i0 + i1) / 2, (j0 + j1) / 2), roof(i1, j1)});
+  };
+  std::vector<FACE*> faces;
+  for (int a = 0; a < 2; ++a) {
+    for (int b = 0; b < 2; ++b) {
+      std::vector<VELposition> net;
+      for (int i = 0; i < 3; ++i) {
+        for (int j = 0; j < 3; ++j) net.push_back(roof(2 * a + i, 2 * b + j));
+      }
+      const int i0 = 2 * a, j0 = 2 * b, i1 = i0 + 2, j1 = j0 + 2;
+      faces.push_back(TopologyBuilder::face(
+          bezierPatch(net, 3), FORWARD,
+          {{roofUse(i0, j0, i1, j0), roofUse(i1, j0, i1, j1), roofUse(i1, j1, i0, j1), roofUse(i0, j1, i0, j0)}}));
+    }
+  }
+  // The walls, anticlockwise round the floor: from corner p to corner q along the floor, up at q,
+  // back along the roof's rim through its middle vertex, down at p.
+  const std::array<std::pair<int, int>, 4> corners = {{{0, 0}, {4, 0}, {4, 4}, {0, 4}}};
+  for (std::size_t k = 0; k < 4; ++k) {
+    const auto [pi, pj] = corners[k];
+    const auto [qi, qj] = corners[(k + 1) % 4];
+    const int mi = (pi + qi) / 2, mj = (pj + qj) / 2;
+    const VELposition p0 = floorVertex(pi, pj)->position(), q0 = floorVertex(qi, qj)->position();
+    std::vector<VELposition> net = {p0, roof(pi, pj), q0, roof(qi, qj)};
+    faces.push_back(TopologyBuilder::face(
+        bezierPatch(net, 2), FORWARD,
+        {{use(floorVertex(pi, pj), floorVertex(qi, qj), {p0, q0}),
+          use(floorVertex(qi, qj), topVertex(qi, qj), {q0, roof(qi, qj)}), roofUse(qi, qj, mi, mj),
+          roofUse(mi, mj, pi, pj), use(topVertex(pi, pj), floorVertex(pi, pj), {roof(pi, pj), p0})}}));
+  }
+  // The floor faces -z: u along y, v along x.
+  std::vector<VELposition> net = {floorVertex(0, 0)->position(), floorVertex(4, 0)->position(),
+                                  floorVertex(0, 4)->position(), floorVertex(4, 4)->position()};
+  std::vector<EdgeUse> loop;
+  const std::array<std::pair<int, int>, 4> round = {{{0, 0}, {0, 4}, {4, 4}, {4, 0}}};
+  for (std::size_t k = 0; k < 4; ++k) {
+    const auto [pi, pj] = round[k];
+    const auto [qi, qj] = round[(k + 1) % 4];
+    loop.push_back(use(floorVertex(pi, pj), floorVertex(qi, qj),
+                       {floorVertex(pi, pj)->position(), floorVertex(qi, qj)->position()}));
+  }
+  faces.push_back(TopologyBuilder::face(bezierPatch(net, 2), FORWARD, {loop}));
+  return TopologyBuilder::body(faces);
+}
 
 FACE* loosePolygon(const std::vector<VELposition>& corners, const VELunit_vector& normal) {
   std::vector<VERTEX*> vertices;

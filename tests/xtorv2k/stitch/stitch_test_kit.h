@@ -29,6 +29,15 @@ FACE* looseSplineSquare(double x0, double y0, double x1, double y1);
 FACE* looseDisc(bool up);
 // The coedge of the face that runs from a to b (null when none does).
 COEDGE* coedgeFrom(FACE* face, const VELposition& a, const VELposition& b);
+// The solid unit ball at the origin below the plane z = 1/2: a spherical face bounded by the
+// circle of the cut (its vertex at (-r, 0, 1/2), where the sphere's longitude wraps) and the
+// planar disc above it, facing +z.
+BODY* sphereCutByPlane();
+// A closed patchwork of B-spline faces over the unit square: a bumped roof of four biquadratic
+// patches (raised inside, flat at z = 1 round its rim) meeting along curved edges, four bilinear
+// walls, each cut at the roof's middle vertex, and a bilinear floor at z = 0. Every edge is a
+// B-spline intersection curve.
+BODY* splinePatchwork();
 // A sheet body of the faces (double-sided, one shell).
 BODY* sheetOf(const std::vector<FACE*>& faces);
 // Counts over the faces' loops.
