@@ -53,3 +53,7 @@ list(APPEND VELTORV_SOURCES
   src/ops/api_clean.cpp
   src/ops/ent_area.cpp
 )
+# Minimising a model without changing its shape (faces on equal surfaces share one).
+list(APPEND VELTORV_SOURCES
+  src/ops/api_minimize.cpp
+)

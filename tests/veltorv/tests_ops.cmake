@@ -35,3 +35,7 @@ list(APPEND VELTORV_TEST_SOURCES
 list(APPEND VELTORV_TEST_SOURCES
   ops/face_export_ops_test.cpp
 )
+# Minimising a model without changing its shape.
+list(APPEND VELTORV_TEST_SOURCES
+  ops/minimize_test.cpp
+)

@@ -10,6 +10,7 @@
 #include "qirotorvbase/Tv_OptionDoc.h"
 #include "tplgy/tv_bodytag.h"
 #include "tplgy/tv_cocoontag.h"
+#include "util/tv_kernelblock.h"
 
 namespace {
 
@@ -27,19 +28,25 @@ void warnOfDeprecatedVariable() {
   }
 }
 
+// The recipes in the order their options are tested.
 struct Recipe {
   QIROOption* const* option;
   const char* source;
+  void (*run)(Tv_CocoonTag*);
 };
 
-// In the order the options are tested.
 const Recipe kRecipes[] = {
-    {&Tv_OptionDoc::HealBodyPostProcessProE, "ProE"},   {&Tv_OptionDoc::HealBodyPostProcessMq4, "Mq4"},
-    {&Tv_OptionDoc::HealBodyPostProcessMq5, "Mq5"},     {&Tv_OptionDoc::HealBodyPostProcessUg, "Ug"},
-    {&Tv_OptionDoc::HealBodyPostProcessVda, "Vda"},     {&Tv_OptionDoc::HealBodyPostProcessPs, "Ps"},
-    {&Tv_OptionDoc::HealBodyPostProcessStep, "Step"},   {&Tv_OptionDoc::HealBodyPostProcessIges, "Iges"},
-    {&Tv_OptionDoc::HealBodyPostProcessIdeas, "Ideas"}, {&Tv_OptionDoc::HealBodyPostProcessInventor, "Inventor"},
-    {&Tv_OptionDoc::HealBodyPostProcessJT, "JT"},
+    {&Tv_OptionDoc::HealBodyPostProcessProE, "ProE", &QIROTvRepairUtils::postProcessRepairProe},
+    {&Tv_OptionDoc::HealBodyPostProcessMq4, "Mq4", &QIROTvRepairUtils::postProcessRepairMq4},
+    {&Tv_OptionDoc::HealBodyPostProcessMq5, "Mq5", &QIROTvRepairUtils::postProcessRepairMq5},
+    {&Tv_OptionDoc::HealBodyPostProcessUg, "Ug", &QIROTvRepairUtils::postProcessRepairUg},
+    {&Tv_OptionDoc::HealBodyPostProcessVda, "Vda", &QIROTvRepairUtils::postProcessRepairVda},
+    {&Tv_OptionDoc::HealBodyPostProcessPs, "Ps", &QIROTvRepairUtils::postProcessRepairPs},
+    {&Tv_OptionDoc::HealBodyPostProcessStep, "Step", &QIROTvRepairUtils::PostProcessRepairStep},
+    {&Tv_OptionDoc::HealBodyPostProcessIges, "Iges", &QIROTvRepairUtils::postProcessRepairIges},
+    {&Tv_OptionDoc::HealBodyPostProcessIdeas, "Ideas", &QIROTvRepairUtils::postProcessRepairIdeas},
+    {&Tv_OptionDoc::HealBodyPostProcessInventor, "Inventor", &QIROTvRepairUtils::postProcessRepairInventor},
+    {&Tv_OptionDoc::HealBodyPostProcessJT, "JT", &QIROTvRepairUtils::postProcessRepairJT},
 };
 
 }  // namespace
@@ -49,9 +56,15 @@ void QIROTvRepairUtils::postProcessHeal(Tv_CocoonTag* cocoon) {
   if (cocoon == nullptr) return;
   for (const Recipe& recipe : kRecipes) {
     if (!QIROOptionUtils::GetBoolValue(*recipe.option)) continue;
-    QIROWarningEvent::Fire(QIROString(std::string("No repair recipe for ") + recipe.source +
-                                      " data is available: the bodies get the standard repair only."));
-    break;
+    // A recipe that a kernel error ends has written its bodies back into the cocoon; the
+    // document goes on with them.
+    const int error = xtorv2k::detail::inExceptionBlock([&] { recipe.run(cocoon); });
+    if (error != 0) {
+      QIROWarningEvent::Fire(QIROString(std::string("The repair of ") + recipe.source +
+                                        " data ended early on kernel error " + std::to_string(error) +
+                                        ": the bodies stay as far as it had come."));
+    }
+    return;
   }
   cocoon->doStandardRepair();
 }

@@ -1,6 +1,7 @@
 #pragma once
 // QIROTvRepairUtils: the repair of imported bodies after translation, chosen by the source
 // system the options name. Static members only; it is never made.
+#include "qirobase/QIRODynamicArray.h"
 #include "xtorv2k/xtorv2k_export.h"
 
 class BODY;
@@ -20,12 +21,54 @@ public:
   // Warns when the deprecated environment variable "VEL_ExtendSplSurf" holds "1", "true" or
   // "TRUE", then runs the repair recipe of the first source-system option that is on (ProE, Mq4,
   // Mq5, Ug, Vda, Ps, Step, Iges, Ideas, Inventor, JT, in this order) over the cocoon's bodies;
-  // with none on, the standard repair of every body. This library has no per-source recipe yet:
-  // when one is asked for, a warning names the source system and the standard repair runs in its
-  // place. The recipe may replace the cocoon's bodies; callers read them back. Reports nothing.
+  // with none on, the standard repair of every body. The recipe may replace the cocoon's bodies;
+  // callers read them back. A recipe that a kernel error ends early leaves the cocoon with every
+  // body it had repaired, replaced or not yet reached (none it deleted), and a warning names the
+  // source system and the error; a pending interruption passes on.
   static void postProcessHeal(Tv_CocoonTag* cocoon);
   // The standard repair of the body, nothing else.
   static void postProcessHeal(Tv_BodyTag* body);
+
+  // The repair recipes by source system, over a cocoon, and the body steps some of them run on
+  // each body. Each fires the progress event "ToTorvRepair" / "BRep" with a running number per
+  // body (JT, Ideas and Inventor fire none), absorbs the kernel failures of its steps and goes
+  // on, and writes its edited list back into the cocoon on every way out.
+  // ProE: poles split, small edges, standard repair, shells and lumps apart, duplicate vertices,
+  // open bodies double-sided; the connected pieces of each body follow it unrepaired; touching
+  // shells separated at the end. The body form keeps the body's lumps in the body.
+  static void postProcessRepairProe(Tv_CocoonTag* cocoon);
+  static void postProcessRepairProe(Tv_BodyTag* body);
+  // Mq4: faces trimmed, then in one logging block closed curves, small edges, standard repair,
+  // small tolerant edges, duplicate vertices and loop repair; bodies that loop repair splits off
+  // come into extraBodies (the cocoon form repairs them in turn at the end of its list).
+  static void postProcessRepairMq4(Tv_CocoonTag* cocoon);
+  static void postProcessRepairMq4(Tv_BodyTag* body, QIRODynamicArray<Tv_BodyTag*>& extraBodies);
+  // Mq5: smooth spline vertices merged when MergeC1Edges is on, each body minimised around its
+  // steps (small edges, standard repair, duplicate vertices, double-sided open bodies), then
+  // touching shells and lumps separated.
+  static void postProcessRepairMq5(Tv_CocoonTag* cocoon);
+  static void postProcessRepairMq5(Tv_BodyTag* body);
+  // Ug, Vda and Iges repair curve and surface forms and control points, treat wire bodies apart
+  // and delete bodies the repair leaves without faces; Vda and Iges add the bodies that loop
+  // repair splits off. Iges does nothing but fire its events unless HealBody is on.
+  static void postProcessRepairUg(Tv_CocoonTag* cocoon);
+  static void postProcessRepairVda(Tv_CocoonTag* cocoon);
+  static void postProcessRepairIges(Tv_CocoonTag* cocoon);
+  // Ps (with HealBody on): poles split, standard repair, small edges, slivers, small tolerant
+  // edges, control points, planar face senses.
+  static void postProcessRepairPs(Tv_CocoonTag* cocoon);
+  static void postProcessRepairPs(Tv_BodyTag* body);
+  // Step: each body through the STEP healer; the cocoon holds what the healer gave back.
+  static void PostProcessRepairStep(Tv_CocoonTag* cocoon);
+  // JT: touching shells separated, the standard repair, duplicate vertices of bodies not empty.
+  static void postProcessRepairJT(Tv_CocoonTag* cocoon);
+  static void postProcessRepairJT(Tv_BodyTag* body);
+  // Ideas: open bodies double-sided, the standard repair, duplicate vertices, faulty wire bodies
+  // exploded, touching shells separated.
+  static void postProcessRepairIdeas(Tv_CocoonTag* cocoon);
+  // Inventor: wire bodies leave the cocoon unless TranslateAllStates is on (they are not
+  // deleted), then the standard repair.
+  static void postProcessRepairInventor(Tv_CocoonTag* cocoon);
 
   // Gathers the point bodies of the list that carry a "PSET" (or else "MDI") name into kernel
   // groups of new free vertices, one group per name: the point bodies leave the list and are

@@ -80,5 +80,7 @@ include(${CMAKE_CURRENT_LIST_DIR}/sources_repair.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/sources_healing.cmake)
 # Loop repair keeps its own list.
 include(${CMAKE_CURRENT_LIST_DIR}/sources_looprepair.cmake)
+# The repair recipes by source system keep their own list.
+include(${CMAKE_CURRENT_LIST_DIR}/sources_recipes.cmake)
 # The assembly import keeps its own list.
 include(${CMAKE_CURRENT_LIST_DIR}/sources_assembly.cmake)

@@ -55,10 +55,15 @@ bool isStraight(EDGE* edge) {
 // The sides of a face of one loop and four edges, the straight pair first; false when the face
 // has another shape. With anyPair, a face without a straight pair is named from its first edge.
 bool sidesOf(FACE* face, Sides& s, bool anyPair) {
-  Tv_FaceTag* tag = asTag<Tv_FaceTag>(face);
-  if (tag->getNumberOfEdges() != 4) return false;
+  // One listing: each query of the kernel can fail on its own, so a count and later look-ups
+  // need not agree.
+  const QIRODynamicArray<Tv_EdgeTag*> edges = asTag<Tv_FaceTag>(face)->getEdges();
+  if (edges.size() != 4) return false;
   EDGE* e[4];
-  for (int i = 0; i < 4; ++i) e[i] = asEntity<EDGE>(tag->getEdgeAt(i));
+  for (int i = 0; i < 4; ++i) {
+    e[i] = asEntity<EDGE>(edges[i]);
+    if (e[i] == nullptr) return false;
+  }
   if (isStraight(e[0]) && isStraight(e[2])) {
     s = {e[0], e[1], e[2], e[3]};
   } else if (isStraight(e[1]) && isStraight(e[3])) {

@@ -1,5 +1,6 @@
 // The repair dispatch over a cocoon: the warning for the deprecated environment variable, the
-// recipe chosen by the first source option that is on, and the standard repair of every body.
+// recipe chosen by the first source option that is on, and the standard repair of every body
+// without one.
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -7,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "qirobase/QIROValue.h"
+#include "qirocommon/QIROStartTranslateRepairEvent.h"
 #include "qirocommon/QIROWarningEvent.h"
 #include "qirotorvbase/Tv_OptionDoc.h"
 #include "support/events/EventRecorder.h"
@@ -69,16 +71,28 @@ TEST_F(RepairDispatch, DeprecatedVariableWarnsOnlyForItsExactValues) {
   }
 }
 
-TEST_F(RepairDispatch, EveryBodyGetsTheStandardRepairAndAMissingRecipeIsNamed) {
+std::vector<int> progress(const xtorv::test::EventRecorder& events) {
+  std::vector<int> numbers;
+  for (const QIROStartTranslateRepairEvent* e : events.ofType<QIROStartTranslateRepairEvent>()) {
+    numbers.push_back(e->GetNumber());
+  }
+  return numbers;
+}
+
+TEST_F(RepairDispatch, TheFirstSourceOptionThatIsOnChoosesTheRecipe) {
+  // Told apart by their progress numbers and standard repairs: Step counts from 0, ProE from 1
+  // with the standard repair of each body, Iges without HealBody only counts, and without a
+  // source option every body gets the standard repair and no progress is reported.
   struct Case {
     const char* name;
     std::vector<const char*> options;
-    const char* namedSource;  // null: no warning
+    std::vector<int> progress;
+    int repairs;
   };
-  const Case cases[] = {{"NoRecipe", {}, nullptr},
-                        {"Step", {"HealBodyPostProcessStep"}, "Step"},
-                        {"ProEBeforeStep", {"HealBodyPostProcessStep", "HealBodyPostProcessProE"}, "ProE"},
-                        {"IgesBeforeJT", {"HealBodyPostProcessJT", "HealBodyPostProcessIges"}, "Iges"}};
+  const Case cases[] = {{"NoRecipe", {}, {}, 2},
+                        {"Step", {"HealBodyPostProcessStep"}, {0, 1, 2}, 2},
+                        {"ProEBeforeStep", {"HealBodyPostProcessStep", "HealBodyPostProcessProE"}, {1, 2, 3}, 2},
+                        {"IgesBeforeJT", {"HealBodyPostProcessJT", "HealBodyPostProcessIges"}, {1, 2, 3}, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Tv_OptionDoc::Reset();
@@ -91,15 +105,13 @@ TEST_F(RepairDispatch, EveryBodyGetsTheStandardRepairAndAMissingRecipeIsNamed) {
     cocoon.addBody(bodyTag(b.get()));
     xtorv::test::EventRecorder events;
     cocoon.postProcessHeal();
-    EXPECT_EQ(repairs(events), 2);
-    const std::vector<std::string> texts = warnings(events);
-    if (c.namedSource == nullptr) {
-      EXPECT_TRUE(texts.empty());
-    } else {
-      ASSERT_EQ(texts.size(), 1u);
-      EXPECT_NE(texts[0].find(std::string(" ") + c.namedSource + " "), std::string::npos) << texts[0];
-    }
-    EXPECT_EQ(cocoon.getBodies().size(), 3) << "the bodies stay in the cocoon";
+    EXPECT_EQ(repairs(events), c.repairs);
+    EXPECT_EQ(progress(events), c.progress);
+    EXPECT_TRUE(warnings(events).empty());
+    const QIRODynamicArray<Tv_BodyTag*> bodies = cocoon.getBodies();
+    ASSERT_EQ(bodies.size(), 3) << "the bodies stay in the cocoon";
+    EXPECT_EQ(bodies[0], bodyTag(a.get()));
+    EXPECT_EQ(bodies[2], bodyTag(b.get()));
   }
   BodyPtr single(xtorv::test::makeUnitBlock());
   xtorv::test::EventRecorder events;

@@ -54,3 +54,4 @@ include(${CMAKE_CURRENT_LIST_DIR}/tests_repair.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/tests_healing.cmake)
 # Loop repair keeps its own list.
 include(${CMAKE_CURRENT_LIST_DIR}/tests_looprepair.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/tests_recipes.cmake)
