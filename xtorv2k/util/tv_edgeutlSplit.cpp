@@ -5,6 +5,9 @@
 
 #include "qirobase/QIROOptionUtils.h"
 #include "qirotorvbase/Tv_OptionDoc.h"
+#include "tplgy/tv_bodytag.h"
+#include "tplgy/tv_edgetag.h"
+#include "tplgy/tv_tagwalk.h"
 #include "util/tv_kernelblock.h"
 #include "veltorv/APOINT.h"
 #include "veltorv/COEDGE.h"
@@ -131,4 +134,20 @@ void splitClosedSplineFaces(ENTITY* body) {
       api_split_face(face, 0, 0, 0.5, nullptr);
     }
   }
+}
+
+bool Tv_PostProcessUtil::SplitWireEdgeAtDisc() {
+  if (!body_->isWireBody()) return false;
+  const int n = body_->getNumberOfWireEdges();
+  outcome kept;
+  for (int i = 0; i < n; ++i) {
+    // Taken afresh: the pieces of earlier splits shift the indices.
+    EDGE* edge = xtorv2k::detail::asEntity<EDGE>(body_->getWireEdgeAt(i));
+    if (edge == nullptr) continue;
+    ENTITY_LIST pieces;
+    outcome split;
+    if (inExceptionBlock([&] { split = api_split_edge_at_disc(edge, pieces, 1, nullptr); }) == 0) kept = split;
+  }
+  if (body_->getNumberOfWireEdges() > n) body_->remDuplVerticesByChangeVertGeom();
+  return kept.ok();
 }

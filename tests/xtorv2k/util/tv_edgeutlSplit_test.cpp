@@ -9,6 +9,7 @@
 #include "qirotorvbase/Tv_OptionDoc.h"
 #include "support/kernel/BodyFixtures.h"
 #include "support/kernel/TopologyBuilder.h"
+#include "tplgy/tv_bodytag.h"
 #include "util/tv_edgeutl.h"
 #include "veltorv/BODY.h"
 #include "veltorv/EDGE.h"
@@ -34,6 +35,7 @@ using xtorv::test::EdgeUse;
 using xtorv::test::TopologyBuilder;
 using xtorv2k::test::entityCounts;
 using xtorv2k::test::isSound;
+using xtorv2k::test::tag;
 
 class EdgeSplitting : public xtorv2k::test::HealingTest {};
 
@@ -100,6 +102,29 @@ TEST_F(EdgeSplitting, WireEdgesSplitAtDiscontinuitiesButFaceEdgesStay) {
   splitAllEdgesAtDisc(sheet);
   EXPECT_EQ(entityCounts(sheet).edges, 2);
   api_del_entity(sheet);
+}
+
+TEST_F(EdgeSplitting, TheUtilitySplitsOnlyWireBodiesAtTheirDiscontinuities) {
+  struct Case {
+    const char* name;
+    BODY* (*make)();
+    bool answer;
+    int edges, vertices;  // afterwards
+  };
+  const Case cases[] = {
+      {"KinkedWire", [] { return kinkedWire(3); }, true, 2, 3},
+      {"SmoothWire", xtorv::test::makeLineWire, true, 1, 2},
+      {"Solid", xtorv::test::makeUnitBlock, false, 12, 8},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    BODY* body = c.make();
+    EXPECT_EQ(Tv_PostProcessUtil(tag<Tv_BodyTag>(body)).SplitWireEdgeAtDisc(), c.answer);
+    EXPECT_EQ(entityCounts(body).edges, c.edges);
+    EXPECT_EQ(entityCounts(body).vertices, c.vertices);
+    EXPECT_TRUE(isSound(body));
+    api_del_entity(body);
+  }
 }
 
 TEST_F(EdgeSplitting, ClosedFaceEdgesAreSplitInTwoAndOpenOnesAreNot) {
