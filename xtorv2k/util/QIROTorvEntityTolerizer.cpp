@@ -75,6 +75,13 @@ void pushOption(VOID_LIST& options, const char* name, double value) {
   }
 }
 
+// Pops the options pushed into the list when the step's scope ends, also when a kernel error or
+// an interruption ends it: a pushed option left behind would hold for the rest of the process.
+struct PoppedOnExit {
+  VOID_LIST& options;
+  ~PoppedOnExit() { QIROTorvEntityTolerizer::popOptions(options); }
+};
+
 bool optionOn(const char* name) {
   const option_header* o = find_option(name);
   return o != nullptr && o->on();
@@ -141,9 +148,9 @@ void QIROTorvEntityTolerizer::repairCoedgePCurves(BODY* body) {
           return;
         }
         VOID_LIST options;
+        const PoppedOnExit popped{options};
         if (optionOn("new_pcurve")) pushTtiOptions(options);
         inExceptionBlock([&] { rebuildCoedgePCurve(coedge, true); });
-        popOptions(options);
       });
     }
   }
@@ -283,6 +290,7 @@ bool QIROTorvEntityTolerizer::isCurveSelfIntersecting(const curve& cu) {
   bool crosses = false;
   inExceptionBlock([&] {
     VOID_LIST options;
+    const PoppedOnExit popped{options};
     pushOption(options, "careful_curve_self_int_check", 0);
     check_status_list* wanted = new check_status_list(check_self_intersects);
     check_fix input, result;
@@ -291,19 +299,20 @@ bool QIROTorvEntityTolerizer::isCurveSelfIntersecting(const curve& cu) {
     crosses = err == 0 && check_status_list::contains(found, check_self_intersects);
     check_status_list::delete_list(found);
     check_status_list::delete_list(wanted);
-    popOptions(options);
   });
   return crosses;
 }
 
 void QIROTorvEntityTolerizer::tolerizeEdgesAndVertices(BODY* body) {
-  VOID_LIST options;
-  const bool usable = boolOption(Tv_OptionDoc::CheckTorvTolerizeUsability);
-  pushOption(options, "ihp_c2_pcurve", usable ? 1 : 0);
-  if (usable) pushOption(options, "ihp_pcurve_fit_tol", VELresfit * 0.15);
   ENTITY_LIST replaced, replacements;
-  checkEdgeAndVertexErrors(body, true, replaced, replacements);
-  popOptions(options);
+  {
+    VOID_LIST options;
+    const PoppedOnExit popped{options};
+    const bool usable = boolOption(Tv_OptionDoc::CheckTorvTolerizeUsability);
+    pushOption(options, "ihp_c2_pcurve", usable ? 1 : 0);
+    if (usable) pushOption(options, "ihp_pcurve_fit_tol", VELresfit * 0.15);
+    checkEdgeAndVertexErrors(body, true, replaced, replacements);
+  }
   for (int i = 0; i < replaced.count(); ++i) {
     ENTITY* old = replaced[i];
     ENTITY* now = i < replacements.count() ? replacements[i] : nullptr;
@@ -366,6 +375,7 @@ ENTITY* QIROTorvEntityTolerizer::replacementOf(ENTITY* entity, const ENTITY_LIST
 
 void QIROTorvEntityTolerizer::fixTolerantEdges(ENTITY_LIST& entities) {
   VOID_LIST options;
+  const PoppedOnExit popped{options};
   pushOption(options, "ihp_use_tcoed_3dcur", 1);
   pushOption(options, "check_level", 30);
   pushOption(options, "new_pcurve", optionOn("new_pcurve") ? 0 : 1);
@@ -376,7 +386,6 @@ void QIROTorvEntityTolerizer::fixTolerantEdges(ENTITY_LIST& entities) {
   for (int i = 0; i < split.count(); ++i) {
     if (split[i] != nullptr) fixTolerantEdge(split[i], ENTITY_LIST::null_list());
   }
-  popOptions(options);
 }
 
 bool QIROTorvEntityTolerizer::fixTolerantEdge(ENTITY* entity, ENTITY_LIST& splitEdges) {
@@ -405,10 +414,10 @@ bool QIROTorvEntityTolerizer::fixTtiErrors(TEDGE* edge) {
   int code = 0;
   if (!stch_tti_error_present_in_tedge(edge, code)) return true;
   VOID_LIST options;
+  const PoppedOnExit popped{options};
   pushNewPcurveOff(options, edge);
   int repaired = 0;
   inExceptionBlock([&] { repaired = stch_fix_tti(edge, code); });
-  popOptions(options);
   return repaired == 1;
 }
 
@@ -423,6 +432,7 @@ bool QIROTorvEntityTolerizer::fixBadTcoedgeGeometry(TEDGE* edge) {
   std::unique_ptr<tm_chk_info> b2(badGeometry(second));
   if (b1 == nullptr && b2 == nullptr) return true;
   VOID_LIST options;
+  const PoppedOnExit popped{options};
   pushNewPcurveOff(options, edge);
   bool good = false;
   inExceptionBlock([&] {
@@ -433,7 +443,6 @@ bool QIROTorvEntityTolerizer::fixBadTcoedgeGeometry(TEDGE* edge) {
     std::unique_ptr<tm_chk_info> again2(badGeometry(second));
     good = again1 == nullptr && again2 == nullptr;
   });
-  popOptions(options);
   return good;
 }
 

@@ -5,10 +5,15 @@
 #include "support/kernel/BodyFixtures.h"
 #include "tplgy/tv_bodytag.h"
 #include "tplgy/tv_cocoontag.h"
+#include "util/QIROTorvEntityTolerizer.h"
 #include "util/QIROtvrepairutils.h"
 #include "util/tv_edgeutl.h"
 #include "veltorv/BODY.h"
+#include "veltorv/CURVE.h"
+#include "veltorv/EDGE.h"
+#include "veltorv/ENTITY_LIST.h"
 #include "veltorv/api_entity.h"
+#include "veltorv/api_topology.h"
 #include "veltorv/api_test_hooks.h"
 #include "veltorv/error_system.h"
 #include "veltorv/option_header.h"
@@ -29,6 +34,20 @@ void mergeSmoothEdges(BODY* body) {
 }
 
 void mendCoedgeTolerances(BODY* body) { Tv_PostProcessUtil(tag<Tv_BodyTag>(body)).removeCoedgeTolErrors(); }
+
+void tolerizeEdgesAndVertices(BODY* body) { QIROTorvEntityTolerizer::tolerizeEdgesAndVertices(body); }
+
+void checkFirstEdgeCurve(BODY* body) {
+  ENTITY_LIST edges;
+  api_get_edges(body, edges);
+  QIROTorvEntityTolerizer::isCurveSelfIntersecting(static_cast<EDGE*>(edges[0])->geometry()->equation());
+}
+
+void fixTolerantEdges(BODY* body) {
+  ENTITY_LIST edges;
+  api_get_edges(body, edges);
+  QIROTorvEntityTolerizer::fixTolerantEdges(edges);
+}
 
 enum class Failure { None, Block, Interruption };
 
@@ -56,6 +75,15 @@ TEST_F(HealingOptions, SwitchedOptionsAreBackOnEveryPath) {
       {"CheckLevelVertexRepairFails", "check_level", 7, xtorv::test::makeEdgeOffItsVertices, mendCoedgeTolerances,
        Failure::Block, "api_replace_vertex_with_tvertex"},
       {"CheckLevelInterrupted", "check_level", 7, xtorv::test::makeEdgeOffItsVertices, mendCoedgeTolerances,
+       Failure::Interruption, nullptr},
+      // The entity tolerizer's steps push their options and pop them when the step ends.
+      {"C2PcurveInterrupted", "ihp_c2_pcurve", 1, xtorv::test::makeEdgeOffItsVertices, tolerizeEdgesAndVertices,
+       Failure::Interruption, nullptr},
+      {"CarefulSelfIntersectionInterrupted", "careful_curve_self_int_check", 1, xtorv::test::makeUnitBlock,
+       checkFirstEdgeCurve, Failure::Interruption, nullptr},
+      {"TolerantCoedgeCurvesInterrupted", "ihp_use_tcoed_3dcur", 0, xtorv::test::makeUnitBlock, fixTolerantEdges,
+       Failure::Interruption, nullptr},
+      {"TolerantEdgesCheckLevelInterrupted", "check_level", 7, xtorv::test::makeUnitBlock, fixTolerantEdges,
        Failure::Interruption, nullptr},
   };
   for (const Case& c : cases) {
