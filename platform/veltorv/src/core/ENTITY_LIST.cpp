@@ -13,7 +13,11 @@ struct ENTITY_LIST::Index {
 
 ENTITY_LIST::ENTITY_LIST() = default;
 
-ENTITY_LIST::ENTITY_LIST(const ENTITY_LIST& other) : slots_(other.slots_), live_(other.live_) {}
+// A long copy gets its own index at once (not on a later look-up, which may run on several
+// threads reading the list), so that its look-ups never fall back to scanning.
+ENTITY_LIST::ENTITY_LIST(const ENTITY_LIST& other) : slots_(other.slots_), live_(other.live_) {
+  if (slots_.size() > kIndexThreshold) rebuildIndex();
+}
 
 ENTITY_LIST& ENTITY_LIST::operator=(const ENTITY_LIST& other) {
   if (this != &other && !isNull_) {
@@ -21,6 +25,7 @@ ENTITY_LIST& ENTITY_LIST::operator=(const ENTITY_LIST& other) {
     live_ = other.live_;
     cursor_ = 0;
     index_.reset();
+    if (slots_.size() > kIndexThreshold) rebuildIndex();
   }
   return *this;
 }
@@ -75,8 +80,6 @@ int ENTITY_LIST::remove(int index) {
 
 int ENTITY_LIST::lookup(const ENTITY* e) const {
   if (e == nullptr) return -1;
-  // A copied or assigned list starts without an index: a long one gets it on its first look-up.
-  if (!index_ && slots_.size() > kIndexThreshold) rebuildIndex();
   if (index_) return index_->positions.find(e);
   for (std::size_t i = 0; i < slots_.size(); ++i) {
     if (slots_[i] == e) return static_cast<int>(i);
