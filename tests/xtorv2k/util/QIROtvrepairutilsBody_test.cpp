@@ -152,6 +152,7 @@ TEST_F(RepairUtils, ShellsAndLumpsGoIntoBodiesOfTheirOwnAndNoneIsLost) {
       EXPECT_EQ(countOf(b, api_get_shells), 1);
       EXPECT_EQ(countOf(b, api_get_faces), 6);
       EXPECT_NEAR(judge(b).volume, 1.0, 1e-9);
+      EXPECT_TRUE(isSound(b));
     }
     api_del_entity(piece);
     api_del_entity(body);
