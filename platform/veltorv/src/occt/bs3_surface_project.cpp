@@ -29,6 +29,7 @@ Foot newton(const bs3_surf_def& sur, const gp_Pnt& p, double u, double v) {
   const bool periodicV = sur.form_v() == bs_periodic;
   gp_Pnt q;
   gp_Vec su, sv, suu, svv, suv;
+  double lastMoved = HUGE_VAL;
   for (int iter = 0; iter < 50; ++iter) {
     double wu = u, wv = v;
     sur.wrap(wu, wv);
@@ -67,7 +68,12 @@ Foot newton(const bs3_surf_def& sur, const gp_Pnt& p, double u, double v) {
     const double moved = std::fabs(nu - u) + std::fabs(nv - v);
     u = nu;
     v = nv;
-    if (moved <= 1e-15 * (1.0 + std::fabs(u) + std::fabs(v))) break;
+    const double scale = 1.0 + std::fabs(u) + std::fabs(v);
+    if (moved <= 1e-15 * scale) break;
+    // Once the steps are down to rounding, they wander back and forth a few units of the last
+    // place instead of shrinking: a step no smaller than the one before is the end.
+    if (moved <= 1e-10 * scale && moved >= lastMoved) break;
+    lastMoved = moved;
   }
   double wu = u, wv = v;
   sur.wrap(wu, wv);
