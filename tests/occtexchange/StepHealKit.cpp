@@ -11,7 +11,7 @@
 #include "qiroovrel/QIRORepType.h"
 #include "qirotorvbase/Tv_OptionDoc.h"
 #include "representation/QIROTorvBRepExporter.h"
-#include "representation/QIROTorvBRepImporter.h"
+#include "support/framework/KeptBRepImporters.h"
 #include "tplgy/tv_bodytag.h"
 #include "tplgy/tv_doctag.h"
 #include "tplgy/tv_tagwalk.h"
@@ -49,14 +49,8 @@ ImportedFile importWithoutHealing(const std::string& path) {
                                       out = held;
                                       return VELIResult(QIROResult::Ok);
                                     });
-  converter.RegisterImporterFactory(QIROString("XTorv"), QIRORepTypeBRep,
-                                    [](QIRODocument* d, QIROImportRepresentation*& out) {
-                                      QIROBRepImporter* made = nullptr;
-                                      const VELIResult r =
-                                          QIROCreateTorvBRepImporter(dynamic_cast<QIROTorvDocument*>(d), made);
-                                      out = made;
-                                      return r;
-                                    });
+  std::vector<QIROHandle<QIROImportRepresentation>> importers;
+  converter.RegisterImporterFactory(QIROString("XTorv"), QIRORepTypeBRep, keptBRepImporters(importers));
   imported.target = QIROHandle<QIROTorvDocument>(new QIROTorvDocument());
   imported.target->SetLengthUnit(QIROUnitMillimetre);
   imported.result = converter.Convert(sourceDocument.Get(), imported.target.Get());
