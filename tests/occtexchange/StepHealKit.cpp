@@ -19,10 +19,7 @@
 #include "veltorv/BODY.h"
 #include "veltorv/ENTITY.h"
 #include "veltorv/ENTITY_LIST.h"
-#include "veltorv/COEDGE.h"
 #include "veltorv/api_entity.h"
-#include "veltorv/api_topology.h"
-#include "veltorv/sg_pcurve.h"
 #include "veltorv/entity_registry.h"
 #include "xkern2k/Gk_ImportMachine.h"
 
@@ -42,6 +39,8 @@ ImportedFile importWithoutHealing(const std::string& path) {
   QIROConverter converter;
   QIROOptions options;
   options.AddOption(QIROString("Healing"), false);
+  // Spline edge curves stay B-splines, as on the converter's road.
+  options.AddOption(QIROString("CreateIntCurve"), false);
   converter.AppendOptions(options);
   OcctSourceExporter* held = source.Get();
   converter.RegisterExporterFactory(QIROString("OcctFile"), QIRORepTypeBRep,
@@ -72,17 +71,6 @@ std::vector<BODY*> healEach(const std::vector<BODY*>& bodies) {
     }
   }
   return healed;
-}
-
-void addKernelPcurves(BODY* body) {
-  ENTITY_LIST coedges;
-  api_get_coedges(body, coedges);
-  for (int i = 0; i < coedges.count(); ++i) {
-    COEDGE* coedge = static_cast<COEDGE*>(coedges[i]);
-    if (coedge != nullptr && coedge->geometry() == nullptr && coedge->loop() != nullptr) {
-      sg_add_pcurve_to_coedge(coedge, 0, 0, 0, false);
-    }
-  }
 }
 
 Exported exportToTarget(BODY* body, std::vector<ENTITY*>& made) {

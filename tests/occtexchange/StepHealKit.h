@@ -34,11 +34,6 @@ ImportedFile importWithoutHealing(const std::string& path);
 // hands back as well as another is listed once).
 std::vector<BODY*> healEach(const std::vector<BODY*>& bodies);
 
-// Plain coedges on analytic faces go without parameter curves in the kernel, which computes
-// their place on demand; OCCT needs one on every coedge. Each face coedge without one gets the
-// kernel's projection (a coedge the kernel cannot project stays without).
-void addKernelPcurves(BODY* body);
-
 // What the OCCT target made of a body: the target's result, the shape (null when it built
 // nothing) and the entities it could not build.
 struct Exported {

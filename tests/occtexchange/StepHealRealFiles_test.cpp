@@ -83,6 +83,8 @@ Healed importAndHeal(const std::string& path) {
   const std::vector<BODY*> healed = healEach(imported.bodies);
   h.bodiesOut = static_cast<int>(healed.size());
   std::vector<ENTITY*> owned(imported.bodies.begin(), imported.bodies.end());
+  // Plain coedges of analytic faces go without parameter curves after healing; the target
+  // projects them.
   for (BODY* body : healed) {
     owned.push_back(body);
     h.missingPcurves += splineCoedgesWithoutPcurve(body);
@@ -92,7 +94,6 @@ Healed importAndHeal(const std::string& path) {
         std::count_if(faults.begin(), faults.end(), [](const Fault& f) { return f.kind == BodyFault::PcurveOffCurve; }));
     if (faults.empty()) ++h.sound;
     if (!faults.empty()) note(h.problems, describe(faults));
-    addKernelPcurves(body);
     const OcctShape shape = exportToTarget(body, owned).shape;
     std::string report;
     if (shape.isValid(&report)) {
@@ -114,14 +115,14 @@ struct FileCase {
   int valid;
 };
 
-// linkrods.step is left out: its import alone takes over ten seconds (the benchmark has it).
-// Today the raw import of screw.step and halter.stp has loops running against their coedges
-// (the source lists the edges of a reversed wire in stored order), which healing does not mend,
-// and the exporter gives tolerant edges to the target as precise, so OCCT refuses every body
-// that healing made tolerant (all but the assembly's).
+// linkrods.step is left out: its import alone takes seconds (the benchmark has it). Today the
+// source lists the edges of a reversed wire in stored order, so the raw loops of screw.step and
+// halter.stp run against their coedges, which healing does not mend (the target builds screw's
+// all the same); and halter's healed tolerant edges, up to 0.18 mm off their faces, reach the
+// target without their vertices' tolerance.
 const FileCase kFiles[] = {
-    {&kNozzleStep, 1, 1, 0},
-    {&kScrewStep, 1, 0, 0},
+    {&kNozzleStep, 1, 1, 1},
+    {&kScrewStep, 1, 0, 1},
     {&kAssemblyStep, 18, 18, 18},
     {&kHalterStep, 1, 0, 0},
 };
