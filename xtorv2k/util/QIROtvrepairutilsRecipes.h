@@ -8,7 +8,6 @@
 
 class Tv_BodyTag;
 class Tv_CocoonTag;
-class Tv_PostProcessUtil;
 
 namespace xtorv2k::detail {
 
@@ -40,8 +39,5 @@ void fireRepaired(int number);
 // The bodies of `from` from position `first` on, appended to `to`.
 void appendFrom(QIRODynamicArray<Tv_BodyTag*>& to, const QIRODynamicArray<Tv_BodyTag*>& from,
                 int first);
-
-// The utility's passes over coincident control points: of edge curves, then of spline surfaces.
-void fixControlPointCoincidence(Tv_PostProcessUtil& util);
 
 }  // namespace xtorv2k::detail

@@ -34,22 +34,17 @@ using xtorv2k::detail::RecipeWriteBack;
 
 namespace {
 
-// The shells of the body apart in lumps of their own, then every lump after the first in a body
-// of its own; those bodies come into made, which the cocoon recipe puts right after the body.
-// Without a list the lumps stay in the body: the kernel's lump separation hands its bodies out
-// only through the list, and nobody would keep them. Vertex and wire bodies are left alone.
+// Step 4 of the ProE body steps. With a list: the shells and lumps apart, the bodies that the
+// lumps after the first move into handed back in made, which the cocoon recipe puts right after
+// the body. Without one (the body form): only the shells move into lumps of their own and the
+// lumps stay in the body, since nobody would keep bodies made of them.
 void separateShellsAndLumps(Tv_BodyTag* body, QIRODynamicArray<Tv_BodyTag*>* made) {
-  if (body == nullptr || body->isVertexBody() || body->isWireBody()) return;
-  BODY* kernelBody = asEntity<BODY>(body);
-  ENTITY_LIST lumps;
-  const bool separated = inLoggingBlock([&] {
-    check_outcome(separate_body_shells(kernelBody));
-    if (made != nullptr) check_outcome(separate_body_lumps(kernelBody, lumps));
-  });
-  if (!separated || made == nullptr) return;
-  for (int i = 0; i < lumps.count(); ++i) {
-    if (lumps[i] != nullptr) made->append(asTag<Tv_BodyTag>(static_cast<BODY*>(lumps[i])));
+  if (made != nullptr) {
+    QIROTvRepairUtils::SeparateShellsAndLumps(body, *made);
+    return;
   }
+  if (body->isVertexBody() || body->isWireBody()) return;
+  inLoggingBlock([&] { check_outcome(separate_body_shells(asEntity<BODY>(body))); });
 }
 
 void proeBodySteps(Tv_BodyTag* body, QIRODynamicArray<Tv_BodyTag*>* made) {

@@ -35,7 +35,8 @@ void QIROTvRepairUtils::postProcessRepairPs(Tv_BodyTag* body) {
   util.removeSmallEdges(5e-6, false);
   util.removeSliverFaces(VELresabs, false);
   util.removeSmallTolerantEdges(true);
-  xtorv2k::detail::fixControlPointCoincidence(util);
+  util.fixCurveCntrlPntCoincidence();
+  util.fixSurfCntrlPntCoincidence();
   for (Tv_FaceTag* face : body->getFaces()) {
     if (face != nullptr && face->getNumberOfLoops() == 1)
       util.correctFaceSense(asEntity<FACE>(face));

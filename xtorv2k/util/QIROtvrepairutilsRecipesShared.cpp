@@ -39,7 +39,4 @@ void appendFrom(QIRODynamicArray<Tv_BodyTag*>& to, const QIRODynamicArray<Tv_Bod
   for (int i = first < 0 ? 0 : first; i < from.size(); ++i) to.append(from[i]);
 }
 
-// The utility's control-point passes are not built yet; the recipes call them through here.
-void fixControlPointCoincidence(Tv_PostProcessUtil&) {}
-
 }  // namespace xtorv2k::detail

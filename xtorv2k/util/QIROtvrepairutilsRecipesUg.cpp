@@ -308,7 +308,8 @@ void QIROTvRepairUtils::postProcessRepairIges(Tv_CocoonTag* cocoon) {
       util.fixfreeCurveIrregularity();
       util.fixfreeCurveSelfInterxn();
     }
-    xtorv2k::detail::fixControlPointCoincidence(util);
+    util.fixCurveCntrlPntCoincidence();
+    util.fixSurfCntrlPntCoincidence();
     for (Tv_FaceTag* face : body->getFaces()) {
       if (face != nullptr && face->getNumberOfLoops() == 1)
         util.correctLoopSense(asEntity<FACE>(face));

@@ -36,21 +36,29 @@
 #include "tplgy/tv_doctag.h"
 #include "util/QIROtvrepairutils.h"
 #include "veltorv/BODY.h"
+#include "veltorv/CURVE.h"
 #include "veltorv/EDGE.h"
 #include "veltorv/ENTITY_LIST.h"
 #include "veltorv/FACE.h"
 #include "veltorv/LUMP.h"
+#include "veltorv/PLANE.h"
 #include "veltorv/SHELL.h"
 #include "veltorv/SPLINE.h"
 #include "veltorv/SURFACE.h"
 #include "veltorv/VELtolerance.h"
+#include "veltorv/VERTEX.h"
 #include "veltorv/api_entity.h"
 #include "veltorv/api_make_ewires.h"
 #include "veltorv/api_test_hooks.h"
 #include "veltorv/api_topology.h"
+#include "veltorv/bs3_curve.h"
 #include "veltorv/bs3_surface.h"
+#include "veltorv/check_status.h"
+#include "veltorv/curve.h"
+#include "veltorv/curve_check.h"
 #include "veltorv/entity_registry.h"
 #include "veltorv/error_system.h"
+#include "veltorv/intcurve.h"
 #include "veltorv/option_header.h"
 #include "veltorv/sg_pcurve.h"
 #include "veltorv/torv_exception.h"
@@ -651,6 +659,66 @@ TEST_F(RecipeEndsEarly, StepKeepsABodyTheHealerDoesNotGiveBack) {
   std::vector<BODY*> found;
   for (Tv_BodyTag* b : cocoon.getBodies()) found.push_back(bodyOf(b));
   EXPECT_EQ(found, (std::vector<BODY*>{empty.get(), block.get()}));
+}
+
+// The unit square sheet whose side along y = 0 is a cubic arch through (0.5, 0.5, 0) written with
+// a spare knot, which gives it two coincident control points there.
+BODY* sheetWithCoincidentControlPoints(EDGE** arch) {
+  const VELposition points[5] = {{0, 0, 0}, {0.5, 0.5, 0}, {0.5, 0.5, 0}, {0.5, 0, 0}, {1, 0, 0}};
+  const double knots[9] = {0, 0, 0, 0, 0.5, 1, 1, 1, 1};
+  bs3_curve bs = bs3_curve_from_ctrlpts(3, 0, 0, 0, 5, points, nullptr, 0.0, 9, knots, 0.0);
+  VERTEX* v[4] = {TopologyBuilder::vertex({0, 0, 0}), TopologyBuilder::vertex({1, 0, 0}),
+                  TopologyBuilder::vertex({1, 1, 0}), TopologyBuilder::vertex({0, 1, 0})};
+  const VELinterval range(0.0, 1.0);
+  *arch = TopologyBuilder::edge(v[0], v[1], make_curve(intcurve(bs, 0.0)), FORWARD, &range);
+  std::vector<xtorv::test::EdgeUse> loop = {{*arch},
+                                            {TopologyBuilder::line(v[1], v[2])},
+                                            {TopologyBuilder::line(v[2], v[3])},
+                                            {TopologyBuilder::line(v[3], v[0])}};
+  return TopologyBuilder::body(
+      {TopologyBuilder::face(new PLANE(VELposition(0, 0, 0), VELunit_vector(0, 0, 1)), FORWARD,
+                             {loop})},
+      true);
+}
+
+// Whether some edge intcurve of the body has coincident control points.
+bool hasCoincidentControlPoints(BODY* body) {
+  ENTITY_LIST edges;
+  api_get_edges(body, edges);
+  bool coincident = false;
+  for (int i = 0; i < edges.count(); ++i) {
+    const EDGE* edge = static_cast<EDGE*>(edges[i]);
+    if (edge == nullptr || edge->geometry() == nullptr ||
+        edge->geometry()->equation().type() != intcurve_type_number)
+      continue;
+    const intcurve& ic = static_cast<const intcurve&>(edge->geometry()->equation());
+    check_status_list* wanted = new check_status_list(check_coincident_ctrlpts);
+    check_fix input, result;
+    check_status_list* found = bs3_curve_check(ic.cur(-1.0, false), &ic, input, result, wanted);
+    coincident = coincident || check_status_list::contains(found, check_coincident_ctrlpts);
+    check_status_list::delete_list(found);
+    check_status_list::delete_list(wanted);
+  }
+  return coincident;
+}
+
+TEST_F(RecipeEndsEarly, IgesAndPsRemoveCoincidentControlPoints) {
+  for (const char* option : {"HealBodyPostProcessIges", "HealBodyPostProcessPs"}) {
+    SCOPED_TRACE(option);
+    Tv_OptionDoc::Reset();
+    ASSERT_TRUE(Tv_OptionDoc::Set("HealBody", QIROValue(true)));
+    ASSERT_TRUE(Tv_OptionDoc::Set(option, QIROValue(true)));
+    EDGE* arch = nullptr;
+    BodyPtr sheet(sheetWithCoincidentControlPoints(&arch));
+    ASSERT_TRUE(hasCoincidentControlPoints(sheet.get()));
+    Tv_CocoonTag cocoon;
+    cocoon.addBody(tagOf(sheet.get()));
+    QIROTvRepairUtils::postProcessHeal(&cocoon);
+    ASSERT_EQ(cocoon.getBodies().size(), 1);
+    EXPECT_EQ(bodyOf(cocoon.getBodies()[0]), sheet.get());
+    EXPECT_FALSE(hasCoincidentControlPoints(sheet.get()));
+    EXPECT_TRUE(isSound(sheet.get(), false));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(EachSource, Recipes, ::testing::ValuesIn(kRecipes),
