@@ -523,9 +523,9 @@ class InterruptAtRepair : public VELCEventSubscriber {
   int seen_ = 0;
 };
 
-class RecipeEndsEarly : public HealingTest {};
+class RecipeCases : public HealingTest {};
 
-TEST_F(RecipeEndsEarly, TheCocoonKeepsEveryBodyButThoseDeleted) {
+TEST_F(RecipeCases, AnInterruptedRecipeLeavesEveryBodyButThoseDeleted) {
   // The first body is deleted by its recipe; the interruption comes with the standard repair of
   // the second and ends the recipe. The cocoon must hold the second and third bodies, not the
   // deleted one.
@@ -570,31 +570,43 @@ TEST_F(RecipeEndsEarly, TheCocoonKeepsEveryBodyButThoseDeleted) {
   }
 }
 
-TEST_F(RecipeEndsEarly, DeletedBodiesAreNeverLeftInTheCocoon) {
-  // Without interruption the Ug and Iges recipes delete those bodies outright.
-  for (const char* option : {"HealBodyPostProcessUg", "HealBodyPostProcessIges"}) {
-    SCOPED_TRACE(option);
+TEST_F(RecipeCases, DeletedBodiesAreNeverLeftInTheCocoon) {
+  // Without interruption the Ug and Iges recipes delete those bodies outright: two of them,
+  // first and third, leave the bodies between and after in their order, and the progress numbers
+  // of those keep their positions.
+  struct Case {
+    const char* option;
+    BODY* (*doomed)();
+    std::vector<std::string> progress;
+    int warnings;
+  };
+  const Case cases[] = {{"HealBodyPostProcessUg", sheetWithoutSurface, {"#2", "#4"}, 0},
+                        {"HealBodyPostProcessIges", slitSplineSheet, {"#2", "#4"}, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.option);
     Tv_OptionDoc::Reset();
     ASSERT_TRUE(Tv_OptionDoc::Set("HealBody", QIROValue(true)));
-    ASSERT_TRUE(Tv_OptionDoc::Set(option, QIROValue(true)));
-    BODY* doomed =
-        std::string(option) == "HealBodyPostProcessUg" ? sheetWithoutSurface() : slitSplineSheet();
+    ASSERT_TRUE(Tv_OptionDoc::Set(c.option, QIROValue(true)));
+    BODY* doomed[2] = {c.doomed(), c.doomed()};
     BodyPtr block(xtorv::test::makeUnitBlock());
+    BodyPtr cylinder(xtorv::test::makeFullCylinder());
     Tv_CocoonTag cocoon;
-    cocoon.addBody(tagOf(doomed));
-    cocoon.addBody(tagOf(block.get()));
+    for (BODY* b : {doomed[0], block.get(), doomed[1], cylinder.get()}) cocoon.addBody(tagOf(b));
     xtorv::test::EventRecorder events;
     QIROTvRepairUtils::postProcessHeal(&cocoon);
-    EXPECT_FALSE(is_live_entity(doomed));
-    ASSERT_EQ(cocoon.getBodies().size(), 1);
-    EXPECT_EQ(bodyOf(cocoon.getBodies()[0]), block.get());
-    if (std::string(option) == "HealBodyPostProcessIges") {
-      EXPECT_EQ(trailOf(events).front(), "RemoveSmallEdges");
-      const std::vector<std::string> trail = trailOf(events);
-      EXPECT_NE(
-          std::find(trail.begin(), trail.end(), "!1 body containing degenerate face(s) removed"),
-          trail.end());
+    EXPECT_FALSE(is_live_entity(doomed[0]));
+    EXPECT_FALSE(is_live_entity(doomed[1]));
+    std::vector<BODY*> found;
+    for (Tv_BodyTag* b : cocoon.getBodies()) found.push_back(bodyOf(b));
+    EXPECT_EQ(found, (std::vector<BODY*>{block.get(), cylinder.get()}));
+    std::vector<std::string> progress;
+    int removed = 0;
+    for (const std::string& step : trailOf(events)) {
+      if (step[0] == '#') progress.push_back(step);
+      removed += step == "!1 body containing degenerate face(s) removed" ? 1 : 0;
     }
+    EXPECT_EQ(progress, c.progress);
+    EXPECT_EQ(removed, c.warnings);
   }
 }
 
@@ -614,7 +626,7 @@ class TrimOptionDuringRepair : public VELCEventSubscriber {
   std::vector<bool> seen;
 };
 
-TEST_F(RecipeEndsEarly, IgesPutsTrimSurfsWithoutErrBackAsItWas) {
+TEST_F(RecipeCases, IgesPutsTrimSurfsWithoutErrBackAsItWas) {
   struct Case {
     const char* name;
     int before;  // -1 absent, else the value
@@ -646,7 +658,7 @@ TEST_F(RecipeEndsEarly, IgesPutsTrimSurfsWithoutErrBackAsItWas) {
   }
 }
 
-TEST_F(RecipeEndsEarly, StepKeepsABodyTheHealerDoesNotGiveBack) {
+TEST_F(RecipeCases, StepKeepsABodyTheHealerDoesNotGiveBack) {
   // The healer gives back a body without lump in none of its arrays and leaves it alive: the
   // cocoon keeps it, so that no body is lost to the document.
   ASSERT_TRUE(Tv_OptionDoc::Set("HealBodyPostProcessStep", QIROValue(true)));
@@ -702,7 +714,7 @@ bool hasCoincidentControlPoints(BODY* body) {
   return coincident;
 }
 
-TEST_F(RecipeEndsEarly, IgesAndPsRemoveCoincidentControlPoints) {
+TEST_F(RecipeCases, IgesAndPsRemoveCoincidentControlPoints) {
   for (const char* option : {"HealBodyPostProcessIges", "HealBodyPostProcessPs"}) {
     SCOPED_TRACE(option);
     Tv_OptionDoc::Reset();
