@@ -275,6 +275,19 @@ const RecipeCase kRecipes[] = {
      {kBlock, kSquare, kSquare},
      {},
      {2}},
+    // Without RepairGeometry: no form fixes, small-edge or small tolerant-edge removal; the
+    // short wire still goes and loop repair still runs.
+    {"VdaWithoutGeometryRepair",
+     {"HealBodyPostProcessVda"},
+     [] {
+       return std::vector<BODY*>{tinyWire(), xtorv::test::makeUnitBlock(), twoSquaresInOneFace()};
+     },
+     {"StandardRepair", "#1", "StandardRepair", "!1 new body[ies] created in loop repair",
+      "RemoveDuplicateVertices", "RemoveSliverFaces", "#2", "StandardRepair",
+      "RemoveDuplicateVertices", "RemoveSliverFaces", "#3"},
+     {kBlock, kSquare, kSquare},
+     {},
+     {2}},
     {"Iges",
      {"HealBodyPostProcessIges"},
      [] {
