@@ -746,6 +746,22 @@ TEST_F(RecipeCases, IgesAndPsRemoveCoincidentControlPoints) {
   }
 }
 
+TEST_F(RecipeCases, TheProEBodyFormKeepsTheLumpsInTheBody) {
+  // Nobody would keep bodies split off here: the body keeps both lumps, sound, with both volumes.
+  BodyPtr body(xtorv::test::makeTwoLumpBlocks());
+  const int bodies = live_entity_count("body");
+  ASSERT_GT(bodies, 0);
+  QIROTvRepairUtils::postProcessRepairProe(tagOf(body.get()));
+  EXPECT_EQ(live_entity_count("body"), bodies) << "no body made beside it";
+  ENTITY_LIST lumps;
+  api_get_lumps(body.get(), lumps);
+  EXPECT_EQ(lumps.iteration_count(), 2);
+  const Verdict v = judge(body.get(), false);
+  EXPECT_EQ(v.checkerFaults, "");
+  EXPECT_TRUE(v.occtValid) << v.occtReport;
+  EXPECT_NEAR(v.volume, 2.0, 1e-6);
+}
+
 INSTANTIATE_TEST_SUITE_P(EachSource, Recipes, ::testing::ValuesIn(kRecipes),
                          [](const ::testing::TestParamInfo<RecipeCase>& row) {
                            return std::string(row.param.name);
