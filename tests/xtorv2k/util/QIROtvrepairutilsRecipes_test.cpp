@@ -762,6 +762,31 @@ TEST_F(RecipeCases, TheProEBodyFormKeepsTheLumpsInTheBody) {
   EXPECT_NEAR(v.volume, 2.0, 1e-6);
 }
 
+TEST_F(RecipeCases, Mq5MinimisesEachBody) {
+  // The ring's two faces lie on equal planes held by two surface entities: afterwards they share
+  // one, and the sheet keeps its area.
+  ASSERT_TRUE(Tv_OptionDoc::Set("HealBodyPostProcessMq5", QIROValue(true)));
+  BodyPtr ring(xtorv::test::makeSplitRingSheet());
+  const double area = judge(ring.get(), false).area;
+  auto surfaces = [&] {
+    ENTITY_LIST faces;
+    api_get_faces(ring.get(), faces);
+    std::vector<const SURFACE*> found;
+    for (int i = 0; i < faces.count(); ++i) {
+      const SURFACE* sf = static_cast<FACE*>(faces[i])->geometry();
+      if (std::find(found.begin(), found.end(), sf) == found.end()) found.push_back(sf);
+    }
+    return found.size();
+  };
+  ASSERT_EQ(surfaces(), 2u);
+  Tv_CocoonTag cocoon;
+  cocoon.addBody(tagOf(ring.get()));
+  QIROTvRepairUtils::postProcessHeal(&cocoon);
+  EXPECT_EQ(surfaces(), 1u);
+  ASSERT_TRUE(isSound(ring.get(), false));
+  EXPECT_NEAR(judge(ring.get(), false).area, area, 1e-9);
+}
+
 INSTANTIATE_TEST_SUITE_P(EachSource, Recipes, ::testing::ValuesIn(kRecipes),
                          [](const ::testing::TestParamInfo<RecipeCase>& row) {
                            return std::string(row.param.name);
