@@ -94,6 +94,15 @@ bool Tv_TrimFaceCntl::seed(const QIROIdentifier& faceId, QIROBRepExporter* expor
     if (contour.seed(loopId, exporter)) contours.push_back({contour, loopId});
   }
 
+  // A loop whose curves lie off the face's surface cannot trim it: the face goes (with the
+  // warning below) rather than come through with edges away from its surface or without that loop.
+  bool offSurface = false;
+  for (const SeededContour& seeded : contours) offSurface = offSurface || seeded.contour.liesOffSurface();
+  if (offSurface) {
+    for (SeededContour& seeded : contours) seeded.contour.abandon();
+    contours.clear();
+  }
+
   LOOP* previous = nullptr;
   for (SeededContour& seeded : contours) {
     LOOP* loop = seeded.contour.makeLoop(face, exporter);
@@ -112,7 +121,7 @@ bool Tv_TrimFaceCntl::seed(const QIROIdentifier& faceId, QIROBRepExporter* expor
   contours.clear();
 
   const int surfaceType = face->geometry()->identity(0);
-  if (face->loop() != nullptr || surfaceType == SPHERE_TYPE || surfaceType == TORUS_TYPE) {
+  if (!offSurface && (face->loop() != nullptr || surfaceType == SPHERE_TYPE || surfaceType == TORUS_TYPE)) {
     if (sheets_.isEmpty()) sheets_.append(asTag<Tv_FaceTag>(face));
     return true;
   }

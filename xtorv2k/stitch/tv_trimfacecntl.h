@@ -29,7 +29,8 @@ public:
   ~Tv_TrimFaceCntl();
 
   // Builds the face; true when it has at least one loop (or is a loopless sphere or torus face).
-  // A face with neither is deleted with the warning "Ignoring face with invalid loop".
+  // A face with neither, or with a loop whose curves lie off its surface, is deleted with the
+  // warning "Ignoring face with invalid loop".
   bool seed(const QIROIdentifier& face, QIROBRepExporter* exporter);
   // A copy of the faces made (at most one).
   QIRODynamicArray<Tv_FaceTag*> getSheets() const { return sheets_; }

@@ -129,6 +129,15 @@ bool Tv_ContourCntl::seed(const QIROIdentifier& loop, QIROBRepExporter* exporter
   return !pieces_.isEmpty();
 }
 
+bool Tv_ContourCntl::liesOffSurface() const {
+  for (const Tv_JordonCntlHandle& p : pieces_) {
+    if (p.IsValid() && p->liesOffSurface()) return true;
+  }
+  return false;
+}
+
+void Tv_ContourCntl::abandon() { setOwners(pieces_); }
+
 bool Tv_ContourCntl::isVertexLoop() const {
   for (const Tv_JordonCntlHandle& p : pieces_) {
     if (p.IsValid() && !p->isPole()) return false;

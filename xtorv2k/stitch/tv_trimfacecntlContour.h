@@ -27,6 +27,11 @@ public:
   // null when no usable edge came of the pieces.
   LOOP* makeLoop(FACE* face, QIROBRepExporter* exporter);
   bool isOuter() const { return outer_; }
+  // Whether a piece's 3D curve lies off the face's surface after repair (no parameter curve
+  // could take its place): the loop cannot trim the face.
+  bool liesOffSurface() const;
+  // For a loop that is not made: every piece loses its curves with the contour.
+  void abandon();
   const QIRODynamicArray<Tv_JordonCntlHandle>& pieces() const { return pieces_; }
 
 private:

@@ -1,5 +1,6 @@
 #include "stitch/tv_trimfacecntlJordon.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -192,12 +193,34 @@ bool Tv_JordonCntl::doMatch() const {
   return bs3_curve_set_fitol(kSamples, samples, tolerance) > worst;
 }
 
+bool Tv_JordonCntl::liesOffSurface() const {
+  const CURVE* c = curveOf(curve_);
+  if (c == nullptr || surface_ == nullptr) return false;
+  const curve& cu = c->equation();
+  const surface& sf = surfaceOf(surface_)->equation();
+  double worst = 0.0;
+  double chord = 0.0;
+  VELposition previous;
+  for (int i = 0; i < kSamples; ++i) {
+    const VELposition point = cu.eval_position(domain_.locate(i / 6.0));
+    VELposition foot;
+    if (!sf.point_perp(point, foot, nullptr, nullptr, nullptr)) return true;
+    worst = std::max(worst, (point - foot).len());
+    if (i > 0) chord += (point - previous).len();
+    previous = point;
+  }
+  return worst > std::max(0.01 * chord, VELresfit);
+}
+
 QIRODynamicArray<Tv_JordonCntlHandle> Tv_JordonCntl::repair() {
   // The splitter holds this piece too: the caller's handle must not be the only thing keeping it.
   Tv_JordonCntlHandle self(this);
   if (!doMatch()) {
     const bool prefPCurve = context_ != nullptr && context_->prefPCurve();
-    if (prefPCurve && pcurve_ != nullptr && !isDegenerate(true, VELresabs)) loseCurve();
+    // A 3D curve off the face's surface cannot bound it, whichever curve the face prefers: a
+    // usable parameter curve takes its place (and gives it a 3D curve on the surface below).
+    const bool usePCurve = prefPCurve || liesOffSurface();
+    if (usePCurve && pcurve_ != nullptr && !isDegenerate(true, VELresabs)) loseCurve();
     if (curve_ != nullptr && !prefPCurve) losePCurve();
   }
   QIRODynamicArray<Tv_JordonCntlHandle> pieces = Tv_JordonDiscontinuity(self, 0.866).splitNonG1();

@@ -42,6 +42,10 @@ public:
   // Whether this piece alone cannot close a loop: a straight line, or ends farther apart than
   // TrimCurveGapTolerance (VELresabs without it).
   bool isUnbounded() const;
+  // Whether the 3D curve strays from the face's surface by more than the tolerance two matching
+  // curves are held to (a hundredth of its length, at least VELresfit); false without 3D curve or
+  // surface. Such a curve cannot bound the face.
+  bool liesOffSurface() const;
   // The points at the domain's low end, middle and high end; the parameter curve on the surface
   // when preferPCurve (or without a 3D curve), else the 3D curve.
   QIROPoint3D start(bool preferPCurve) const;
