@@ -413,6 +413,9 @@ void Tv_BaseStitchCreator::MakeSheets() {
   } else {
     for (Tv_FaceTag* tag : faces_) {
       FACE* faces[1] = {asEntity<FACE>(tag)};
+      // A plane's face comes single-sided, and alone in a body it would bound nothing: every
+      // sheet is double-sided, as in the single body.
+      if (faces[0] != nullptr) makeDoubleSided(faces[0]);
       BODY* body = nullptr;
       api_mk_by_faces(nullptr, 1, faces, body);
       if (body != nullptr) bodies.append(asTag<Tv_BodyTag>(body));

@@ -42,8 +42,8 @@ public:
   // A face for a free surface of the source (not kept for MakeSheets); an end-translate event
   // pairs the surface with it (also when no face was made).
   FACE* CreateFaceFromFreeSurface(QIROGeometryExporter* exporter, const QIROIdentifier& surface);
-  // The collected faces become the cocoon's bodies: one body per face, or one body of one lump per
-  // face with AllSheetsInSingleBody.
+  // The collected faces become the cocoon's bodies, double-sided: one body per face, or one body
+  // of one lump per face with AllSheetsInSingleBody.
   void MakeSheets();
   Tv_CocoonTagHandle getCocoon() const { return cocoon_; }
 

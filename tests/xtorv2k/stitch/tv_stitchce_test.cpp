@@ -3,6 +3,8 @@
 // dropped with their warning, and what a missing exporter or context gives.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,8 +28,23 @@
 #include "veltorv/EDGE.h"
 #include "veltorv/FACE.h"
 #include "veltorv/LOOP.h"
+#include "veltorv/LUMP.h"
+#include "veltorv/PLANE.h"
+#include "veltorv/SHELL.h"
+#include "veltorv/VELbox.h"
+#include "veltorv/VELtolerance.h"
+#include "veltorv/VERTEX.h"
+#include "veltorv/bs3_surface.h"
+#include "veltorv/cone.h"
+#include "veltorv/plane.h"
+#include "veltorv/sphere.h"
+#include "veltorv/spline.h"
+#include "veltorv/torus.h"
+#include "tplgy/tv_cocoontag.h"
+#include "support/kernel/BodyFixtures.h"
 #include "xkern2k/Gk_ImportContext.h"
 #include "xtorv2k/representation/brep_import_kit.h"
+#include "xtorv2k/stitch/stitch_source_kit.h"
 #include "xtorv2k/stitch/stitch_test_kit.h"
 #include "xtorv2k/tplgy/tplgy_test_kit.h"
 
@@ -38,14 +55,6 @@ using xtorv::test::SourceKind;
 using xtorv::test::SourceModel;
 using xtorv::test::SourceRef;
 using xtorv2k::detail::asEntity;
-
-struct Source {
-  explicit Source(SourceModel model) : exporter(new xtorv::test::TableBRepExporter(&document, std::move(model))) {}
-  QIRODocument document{"XSource"};
-  QIROHandle<xtorv::test::TableBRepExporter> exporter;
-  QIROIdentifier face(int i) const { return exporter->identifierOf(SourceRef{SourceKind::Face, i}); }
-  int faces() const { return static_cast<int>(exporter->model().faces.size()); }
-};
 
 std::vector<FACE*> facesOf(const QIRODynamicArray<Tv_FaceTag*>& tags) {
   std::vector<FACE*> out;
@@ -65,18 +74,14 @@ std::vector<std::string> warnings(const xtorv::test::EventRecorder& events) {
   return texts;
 }
 
-class StitchCreator : public CachesEmpty, protected xtorv::test::EntityOwner {
-protected:
-  void SetUp() override {
-    CachesEmpty::SetUp();
-    Tv_OptionDoc::Reset();
-  }
-  void TearDown() override {
-    deleteOwned();
-    Tv_OptionDoc::Reset();
-    CachesEmpty::TearDown();
-  }
-  Gk_ImportContext context_{nullptr, nullptr};
+class StitchCreator : public StitchCreatorTest {};
+
+// The creator's builders of faces on whole surfaces and of planes, within reach of the tests.
+class OpenCreator : public Tv_BaseStitchCreator {
+public:
+  using Tv_BaseStitchCreator::Tv_BaseStitchCreator;
+  using Tv_BaseStitchCreator::CreateFaceFromPlane;
+  using Tv_BaseStitchCreator::CreateFaceFromSurface;
 };
 
 enum class Road { Loose, Trimmed };
@@ -84,7 +89,7 @@ enum class Road { Loose, Trimmed };
 TEST_F(StitchCreator, EveryFaceOfTheBlockComesWithLoopsOfItsOwn) {
   for (Road road : {Road::Loose, Road::Trimmed}) {
     SCOPED_TRACE(road == Road::Loose ? "loose faces" : "trimmed faces");
-    Source source(xtorv::test::makeUnitBlockSource());
+    StitchSource source(xtorv::test::makeUnitBlockSource());
     Tv_BaseStitchCreator creator(Tv_CocoonTagHandle(), &context_, nullptr);
     std::vector<FACE*> faces;
     for (int i = 0; i < source.faces(); ++i) {
@@ -113,7 +118,7 @@ TEST_F(StitchCreator, EveryFaceOfTheBlockComesWithLoopsOfItsOwn) {
 }
 
 TEST_F(StitchCreator, WithoutExporterOrContextNothingIsMade) {
-  Source source(xtorv::test::makeSquareSheetSource());
+  StitchSource source(xtorv::test::makeSquareSheetSource());
   Tv_BaseStitchCreator creator(Tv_CocoonTagHandle(), &context_, nullptr);
   EXPECT_EQ(creator.CreateFace(source.face(0), nullptr), nullptr);
   EXPECT_TRUE(creator.CreateSheets(source.face(0), nullptr).isEmpty());
@@ -150,7 +155,7 @@ TEST_F(StitchCreator, FacesThatCannotBeTrimmedAreDroppedWithAWarning) {
     SCOPED_TRACE(c.name);
     SourceModel model = xtorv::test::makeSquareSheetSource();
     c.spoil(model);
-    Source source(std::move(model));
+    StitchSource source(std::move(model));
     Tv_BaseStitchCreator creator(Tv_CocoonTagHandle(), &context_, nullptr);
     xtorv::test::EventRecorder events;
     std::vector<FACE*> made = facesOf(creator.CreateSheets(source.face(0), source.exporter.Get()));
@@ -207,6 +212,140 @@ TEST_F(StitchCreator, FreeSurfacesGoThroughTheImportersDefaultGeometryImporter) 
   EXPECT_EQ(without.CreateFaceFromFreeSurface(geometry, surfaceId(plane)), nullptr);
   EXPECT_EQ(without.CreateFaceFromFreeFaceSurface(face, direct.source.Get()), nullptr);
   Tv_OptionDoc::Reset();
+}
+
+struct WholeSurfaceCase {
+  const char* name;
+  std::unique_ptr<surface> (*make)();
+  double size;
+  int loops;
+  // The points of the degenerate loops, in loop order (empty: the loops are not degenerate).
+  std::vector<VELposition> points;
+  bool unitBox;  // the face keeps the box [-1, 1]^3
+  double area;   // OCCT's area of the face; 0 for an unbounded face
+};
+
+std::unique_ptr<surface> splinePatch() {
+  const VELposition net[4] = {{0, 0, 0}, {0, 1, 0}, {1, 0, 0}, {1, 1, 0}};
+  const double knots[4] = {0, 0, 1, 1};
+  return std::make_unique<spline>(bs3_surface_from_ctrlpts(1, 0, bs_open, 0, 2, 1, 0, bs_open, 0, 2, net, nullptr,
+                                                           VELresabs, 4, knots, 4, knots, bs3_surface_knottol()));
+}
+
+std::unique_ptr<surface> torusOf(double major, double minor) {
+  return std::make_unique<torus>(VELposition(0, 0, 0), VELunit_vector(0, 0, 1), major, minor);
+}
+
+std::unique_ptr<surface> coneOf(double sine, double cosine) {
+  return std::make_unique<cone>(VELposition(0, 0, 0), VELunit_vector(0, 0, 1), VELvector(1, 0, 0), 1.0, sine, cosine);
+}
+
+TEST_F(StitchCreator, FacesOnWholeSurfacesByKind) {
+  constexpr double kPi = 3.14159265358979323846;
+  const WholeSurfaceCase cases[] = {
+      {"spline", splinePatch, 1.0, 1, {}, false, 1.0},
+      {"doughnut torus", [] { return torusOf(3.0, 1.0); }, 1.0, 0, {}, false, 12.0 * kPi * kPi},
+      // Its inner side closes on the centre: one apex.
+      {"torus touching its axis", [] { return torusOf(1.0, 1.0); }, 1.0, 1, {{0, 0, 0}}, false, 0.0},
+      // Its apexes lie sqrt(3) above and below the centre, the upper one's loop first.
+      {"apple torus", [] { return torusOf(1.0, 2.0); }, 1.0, 2, {{0, 0, std::sqrt(3.0)}, {0, 0, -std::sqrt(3.0)}},
+       false, 0.0},
+      {"sphere", [] { return std::unique_ptr<surface>(std::make_unique<sphere>(VELposition(0, 0, 0), 2.0)); }, 1.0,
+       0, {}, false, 16.0 * kPi},
+      {"plane", [] { return std::unique_ptr<surface>(std::make_unique<plane>(VELposition(0, 0, 0), VELunit_vector(0, 0, 1))); },
+       2.0, 1, {}, false, 4.0},
+      {"cylinder", [] { return coneOf(0.0, 1.0); }, 1.0, 0, {}, true, 0.0},
+      // The radius shrinks up the axis and vanishes at (0, 0, 1).
+      {"cone", [] { return coneOf(-std::sqrt(0.5), std::sqrt(0.5)); }, 1.0, 1, {{0, 0, 1}}, true, 0.0},
+  };
+  for (const WholeSurfaceCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    OpenCreator creator(Tv_CocoonTagHandle(), &context_, nullptr);
+    std::unique_ptr<surface> sf = c.make();
+    FACE* face = creator.CreateFaceFromSurface(sf.get(), c.size);
+    ASSERT_NE(face, nullptr);
+    BODY* sheet = own(sheetOf({face}));
+    EXPECT_EQ(face->sides(), DOUBLE_SIDED);
+    EXPECT_EQ(loopCount(face), c.loops);
+    std::size_t k = 0;
+    for (LOOP* l = face->loop(); l != nullptr && !c.points.empty(); l = l->next(), ++k) {
+      ASSERT_LT(k, c.points.size());
+      COEDGE* coedge = l->start();
+      ASSERT_NE(coedge, nullptr);
+      EXPECT_EQ(coedge->next(), coedge);
+      EXPECT_EQ(coedge->edge()->geometry(), nullptr);
+      EXPECT_EQ(coedge->edge()->start(), coedge->edge()->end());
+      EXPECT_LT((coedge->edge()->start()->position() - c.points[k]).len(), 1e-9);
+    }
+    const VELbox* box = face->bound();
+    EXPECT_EQ(box != nullptr, c.unitBox);
+    if (c.unitBox && box != nullptr) {
+      EXPECT_EQ((box->low() - VELposition(-1, -1, -1)).len(), 0.0);
+      EXPECT_EQ((box->high() - VELposition(1, 1, 1)).len(), 0.0);
+    }
+    if (c.area > 0.0) {
+      const xtorv::test::OcctBody occt(sheet);
+      ASSERT_TRUE(occt.converted()) << occt.error();
+      EXPECT_TRUE(occt.valid());
+      EXPECT_NEAR(occt.area(), c.area, 1e-6 * c.area);
+    }
+  }
+  // Kinds it does not make faces of.
+  OpenCreator creator(Tv_CocoonTagHandle(), &context_, nullptr);
+  EXPECT_EQ(creator.CreateFaceFromSurface(nullptr, 1.0), nullptr);
+}
+
+struct SheetsCase {
+  const char* name;
+  bool single;  // AllSheetsInSingleBody
+  int faces;
+  std::vector<int> lumpsPerBody;
+};
+
+TEST_F(StitchCreator, MakeSheetsPutsTheFacesIntoTheCocoon) {
+  const SheetsCase cases[] = {
+      {"a body per face", false, 3, {1, 1, 1}},
+      {"one body of a lump per face", true, 3, {3}},
+      {"no faces, one body asked", true, 0, {}},
+      {"no faces", false, 0, {}},
+  };
+  for (const SheetsCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Tv_OptionDoc::Reset();
+    Tv_OptionDoc::Set("AllSheetsInSingleBody", QIROValue(c.single));
+    // The cocoon's earlier body is replaced, not kept beside the sheets.
+    BODY* earlier = own(xtorv::test::makeSquareSheet());
+    QIRODynamicArray<Tv_BodyTag*> held;
+    held.append(xtorv2k::detail::asTag<Tv_BodyTag>(earlier));
+    Tv_CocoonTagHandle cocoon(new Tv_CocoonTag(held));
+    OpenCreator creator(cocoon, &context_, nullptr);
+    for (int i = 0; i < c.faces; ++i) {
+      PLANE plane(VELposition(3.0 * i, 0, 0), VELunit_vector(0, 0, 1));
+      ASSERT_NE(creator.CreateFaceFromPlane(&plane, 1.0), nullptr);
+    }
+    creator.MakeSheets();
+    std::vector<int> lumpsPerBody;
+    int faces = 0;
+    for (Tv_BodyTag* tag : cocoon->getBodies()) {
+      BODY* body = asEntity<BODY>(tag);
+      ASSERT_NE(body, earlier);
+      own(body);
+      int lumps = 0;
+      for (LUMP* l = body->lump(); l != nullptr; l = l->next()) {
+        ++lumps;
+        ASSERT_NE(l->shell(), nullptr);
+        EXPECT_EQ(l->shell()->next(), nullptr);
+        ASSERT_NE(l->shell()->face(), nullptr);
+        EXPECT_EQ(l->shell()->face()->next(), nullptr);
+        EXPECT_EQ(l->shell()->face()->sides(), DOUBLE_SIDED);
+        ++faces;
+      }
+      lumpsPerBody.push_back(lumps);
+      EXPECT_EQ(xtorv::test::describe(xtorv::test::checkBody(body)), "");
+    }
+    EXPECT_EQ(lumpsPerBody, c.lumpsPerBody);
+    EXPECT_EQ(faces, c.faces);
+  }
 }
 
 }  // namespace
