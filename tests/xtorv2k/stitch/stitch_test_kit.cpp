@@ -38,12 +38,8 @@ std::vector<COEDGE*> coedgesOf(const std::vector<FACE*>& faces) {
   std::vector<COEDGE*> all;
   for (FACE* f : faces) {
     for (LOOP* l = f->loop(); l != nullptr; l = l->next()) {
-      COEDGE* c = l->start();
-      for (int i = 0; c != nullptr && i < 1000; ++i) {
-        all.push_back(c);
-        c = c->next();
-        if (c == l->start()) break;
-      }
+      const std::vector<COEDGE*> ring = ringOf(l);
+      all.insert(all.end(), ring.begin(), ring.end());
     }
   }
   return all;
@@ -214,6 +210,17 @@ COEDGE* coedgeFrom(FACE* face, const VELposition& a, const VELposition& b) {
     if (same_point(c->start_pos(), a, 1e-3) && same_point(c->end_pos(), b, 1e-3)) return c;
   }
   return nullptr;
+}
+
+std::vector<COEDGE*> ringOf(LOOP* loop) {
+  std::vector<COEDGE*> ring;
+  COEDGE* c = loop->start();
+  for (int i = 0; c != nullptr && i < 1000; ++i) {
+    ring.push_back(c);
+    c = c->next();
+    if (c == loop->start()) break;
+  }
+  return ring;
 }
 
 BODY* sheetOf(const std::vector<FACE*>& faces) { return TopologyBuilder::body(faces, true); }

@@ -11,6 +11,7 @@ class BODY;
 class COEDGE;
 class EDGE;
 class FACE;
+class LOOP;
 class VERTEX;
 
 namespace xtorv2k::test {
@@ -40,6 +41,8 @@ BODY* sphereCutByPlane();
 BODY* splinePatchwork();
 // A sheet body of the faces (double-sided, one shell).
 BODY* sheetOf(const std::vector<FACE*>& faces);
+// The coedges of the loop along next from its start, until the ring closes or ends (at most 1000).
+std::vector<COEDGE*> ringOf(LOOP* loop);
 // Counts over the faces' loops.
 int freeCoedges(const std::vector<FACE*>& faces);
 int distinctEdges(const std::vector<FACE*>& faces);

@@ -21,6 +21,7 @@
 #include "support/kernel/BodyChecker.h"
 #include "support/kernel/EntityOwner.h"
 #include "support/kernel/OcctBody.h"
+#include "support/kernel/TopologyLists.h"
 #include "tplgy/tv_facetag.h"
 #include "tplgy/tv_tagwalk.h"
 #include "veltorv/BODY.h"
@@ -62,11 +63,7 @@ std::vector<FACE*> facesOf(const QIRODynamicArray<Tv_FaceTag*>& tags) {
   return out;
 }
 
-int loopCount(FACE* f) {
-  int n = 0;
-  for (LOOP* l = f->loop(); l != nullptr; l = l->next()) ++n;
-  return n;
-}
+int loopCount(FACE* f) { return static_cast<int>(xtorv::test::loopsOf(f).size()); }
 
 std::vector<std::string> warnings(const xtorv::test::EventRecorder& events) {
   std::vector<std::string> texts;

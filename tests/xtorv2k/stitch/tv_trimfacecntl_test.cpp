@@ -17,6 +17,7 @@
 #include "support/events/EventRecorder.h"
 #include "support/kernel/BodyChecker.h"
 #include "support/kernel/OcctBody.h"
+#include "support/kernel/TopologyLists.h"
 #include "tplgy/tv_facetag.h"
 #include "tplgy/tv_tagwalk.h"
 #include "veltorv/BODY.h"
@@ -34,24 +35,8 @@ using namespace xtorv2k::test;
 using xtorv::test::SourceKind;
 using xtorv::test::SourceModel;
 using xtorv::test::Vec3;
+using xtorv::test::loopsOf;
 using xtorv2k::detail::asEntity;
-
-std::vector<LOOP*> loopsOf(FACE* f) {
-  std::vector<LOOP*> loops;
-  for (LOOP* l = f->loop(); l != nullptr; l = l->next()) loops.push_back(l);
-  return loops;
-}
-
-std::vector<COEDGE*> ringOf(LOOP* l) {
-  std::vector<COEDGE*> ring;
-  COEDGE* c = l->start();
-  for (int i = 0; c != nullptr && i < 100; ++i) {
-    ring.push_back(c);
-    c = c->next();
-    if (c == l->start()) break;
-  }
-  return ring;
-}
 
 class TrimmedFace : public StitchCreatorTest {
 protected:
