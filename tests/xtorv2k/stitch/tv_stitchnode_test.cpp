@@ -1,26 +1,33 @@
 // Stitch nodes over loose faces: what the envelope sews at its growing tolerances, what it never
-// sews (faces too far apart, two sides of one face, zero-length edges), and a closed set of faces
-// that leaves no boundary, judged by the body checker and by OCCT's check and volume.
+// sews (faces too far apart, two sides of one face, zero-length edges), a closed set of faces
+// that leaves no boundary, judged by the body checker and by OCCT's check and volume, and the
+// boundary walk round a non-manifold edge, which must end.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "stitch/tv_stitchnode.h"
 #include "support/kernel/BodyChecker.h"
+#include "support/kernel/BodyFixtures.h"
 #include "support/kernel/EntityOwner.h"
 #include "support/kernel/OcctBody.h"
 #include "support/kernel/TopologyBuilder.h"
+#include "support/kernel/TopologyLists.h"
+#include "tplgy/tv_coedgetag.h"
 #include "tplgy/tv_facetag.h"
 #include "tplgy/tv_tagwalk.h"
 #include "veltorv/BODY.h"
 #include "veltorv/COEDGE.h"
 #include "veltorv/FACE.h"
+#include "veltorv/LOOP.h"
 #include "xtorv2k/stitch/stitch_test_kit.h"
 
 namespace {
 
 using namespace xtorv2k::test;
+using xtorv2k::detail::asEntity;
 using xtorv2k::detail::asTag;
 
 std::vector<VELposition> rectangle(double x0, double y0, double x1, double y1) {
@@ -128,6 +135,55 @@ TEST_F(StitchNodes, FacesWithoutCoedgesGiveCoversWithoutCycles) {
   EXPECT_FALSE(envelope.covers()[0].isValid());
   EXPECT_TRUE(envelope.doMerge());
   EXPECT_EQ(freeCoedges({a}), 4);
+}
+
+struct LeftOutCase {
+  const char* name;
+  BODY* (*make)();
+};
+
+// A cover over the faces of a body but its first (the bottom of the first block): the coedges
+// round the hole are not sewn within the cover, while their partners on the face left out still
+// link them. The walk from one of them to the next free coedge goes round their end vertex
+// through partners; round the bottom corner of the edge two blocks share it crosses that edge's
+// four coedges and would circle among them for ever. It must end, each of those coedges alone in
+// its cycle, as round a manifold corner, where the walk comes back to where it began.
+TEST_F(StitchNodes, TheChainingWalkEndsRoundANonManifoldEdge) {
+  const LeftOutCase cases[] = {
+      {"a block", xtorv::test::makeUnitBlock},
+      {"one of two blocks sharing an edge", xtorv::test::makeBlocksSharingEdge},
+  };
+  for (const LeftOutCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    BODY* body = own(c.make());
+    const std::vector<FACE*> faces = xtorv::test::facesOf(body);
+    QIRODynamicArray<Tv_CoedgeTag*> coedges;
+    std::vector<const COEDGE*> roundTheHole;
+    for (std::size_t i = 0; i < faces.size(); ++i) {
+      for (LOOP* l = faces[i]->loop(); l != nullptr; l = l->next()) {
+        for (COEDGE* coedge : ringOf(l)) {
+          if (i == 0) {
+            roundTheHole.push_back(coedge->partner());
+          } else {
+            coedges.append(asTag<Tv_CoedgeTag>(coedge));
+          }
+        }
+      }
+    }
+    const Tv_StCover cover(coedges);
+    std::vector<int> sizes;
+    std::vector<const COEDGE*> cycled;
+    for (const Tv_StCycle& cycle : cover.cycles()) {
+      QIRODynamicArray<Tv_CoedgeTag*> in;
+      cycle.fetchCoedges(in);
+      sizes.push_back(in.size());
+      for (Tv_CoedgeTag* t : in) cycled.push_back(asEntity<COEDGE>(t));
+    }
+    EXPECT_EQ(sizes, std::vector<int>({1, 1, 1, 1}));
+    std::sort(roundTheHole.begin(), roundTheHole.end());
+    std::sort(cycled.begin(), cycled.end());
+    EXPECT_EQ(cycled, roundTheHole);
+  }
 }
 
 }  // namespace
