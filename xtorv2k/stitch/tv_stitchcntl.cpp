@@ -305,6 +305,19 @@ void rebuildEdgeIntcurve(EDGE* e) {
     if (p1 != nullptr) bs2_curve_delete(p1);
     if (p2 != nullptr) bs2_curve_delete(p2);
   }
+  if (f1 != nullptr && f1 == f2) {
+    // A seam: both parameter curves lie on the one surface, and a look-up by surface would give
+    // both coedges the first side's. Each takes its own side, the one it gave the curve.
+    if (answer != 0) return;
+    const intcurve& ic = static_cast<const intcurve&>(e->geometry()->equation());
+    int index = 1;
+    for (COEDGE* c : {c1, c2}) {
+      const pcurve side(ic, c->sense() != e->sense() ? -index : index);
+      if (!side.empty()) c->set_geometry(new PCURVE(side), true);
+      ++index;
+    }
+    return;
+  }
   if (c1 != nullptr && f1 != nullptr) setPCurveFromIntcurve(c1, f1);
   if (c2 != nullptr && f2 != nullptr) setPCurveFromIntcurve(c2, f2);
 }

@@ -24,6 +24,7 @@
 #include "veltorv/WIRE.h"
 #include "veltorv/curve.h"
 #include "veltorv/pcurve.h"
+#include "veltorv/surface.h"
 
 namespace xtorv::test {
 
@@ -106,6 +107,7 @@ private:
       if (!chainStep(l, n)) break;
       if (l->face() != f) report(BodyFault::BackPointer, l, "loop's face");
       std::vector<const COEDGE*> ring = coedgeRing(l->start(), l);
+      if (f->geometry() != nullptr) loopInParameters(l, ring, f->geometry()->equation());
       for (const COEDGE* c : ring) {
         if (c->loop() != l) report(BodyFault::BackPointer, c, "coedge's loop");
         const EDGE* e = c->edge();
@@ -229,6 +231,38 @@ private:
     const VELposition atEnd = c.eval_position(e->curve_param(range.end_pt()));
     if ((atStart - e->start_pos()).len() > tol || (atEnd - e->end_pos()).len() > tol) {
       report(BodyFault::EdgeEndsOffVertices, e, "curve ends away from the vertices");
+    }
+  }
+
+  // Where a coedge ends and the next begins in (u, v). On a closed surface the two may lie whole
+  // periods apart, the image being the same point; a loop that winds round the surface (a
+  // circle, a loop of half circles) wraps once in that direction, and any other wrap tears it
+  // apart in (u, v): a seam whose two sides lie on one line, a side a period off its neighbours.
+  // Gaps that are not whole periods are the 3D checks' business (or a singular line's).
+  void loopInParameters(const LOOP* l, const std::vector<const COEDGE*>& ring, const surface& sf) {
+    const double periods[2] = {sf.param_period_u(), sf.param_period_v()};
+    if (periods[0] == 0.0 && periods[1] == 0.0) return;
+    int wraps[2] = {0, 0};
+    for (std::size_t i = 0; i < ring.size(); ++i) {
+      const COEDGE* c = ring[i];
+      const COEDGE* n = ring[(i + 1) % ring.size()];
+      if (c->geometry() == nullptr || n->geometry() == nullptr) continue;
+      const VELinterval rc = c->param_range();
+      const VELinterval rn = n->param_range();
+      if (!rc.finite() || !rn.finite()) continue;
+      const VELpar_pos end = c->geometry()->equation().eval_position(rc.end_pt());
+      const VELpar_pos start = n->geometry()->equation().eval_position(rn.start_pt());
+      const double gap[2] = {start.u - end.u, start.v - end.v};
+      for (int k = 0; k < 2; ++k) {
+        if (periods[k] == 0.0) continue;
+        const double turns = std::round(gap[k] / periods[k]);
+        if (turns != 0.0 && std::fabs(gap[k] - turns * periods[k]) < 1e-6 * periods[k]) ++wraps[k];
+      }
+    }
+    if (wraps[0] > 1 || wraps[1] > 1) {
+      std::ostringstream text;
+      text << "wraps " << wraps[0] << " times in u and " << wraps[1] << " in v";
+      report(BodyFault::LoopTornInParameters, l, text.str());
     }
   }
 
@@ -374,6 +408,7 @@ const char* faultName(BodyFault fault) {
     case BodyFault::MissingPcurve: return "MissingPcurve";
     case BodyFault::PcurveOffCurve: return "PcurveOffCurve";
     case BodyFault::PcurveShort: return "PcurveShort";
+    case BodyFault::LoopTornInParameters: return "LoopTornInParameters";
     case BodyFault::FaceWithoutSurface: return "FaceWithoutSurface";
     case BodyFault::OpenSolid: return "OpenSolid";
     case BodyFault::UseCount: return "UseCount";

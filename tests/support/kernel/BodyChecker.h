@@ -24,6 +24,7 @@ enum class BodyFault {
   MissingPcurve,        // a coedge of a face has no parameter curve
   PcurveOffCurve,       // a parameter curve's image strays from the edge curve by over VELresfit
   PcurveShort,          // a parameter curve (not periodic) does not cover its coedge's range
+  LoopTornInParameters, // a loop's parameter curves jump by a period more than once in a direction
   FaceWithoutSurface,
   OpenSolid,            // a shell of single-sided faces is not closed
   UseCount              // a geometry entity has fewer uses than the body's references to it

@@ -239,7 +239,30 @@ TEST(BodyChecker, AParameterCurveAPeriodAwayFromItsCoedgeIsReported) {
   const std::vector<Fault> faults = checkBody(body);
   std::set<BodyFault> kinds;
   for (const Fault& f : faults) kinds.insert(f.kind);
-  EXPECT_EQ(kinds, std::set<BodyFault>{BodyFault::PcurveShort}) << describe(faults);
+  // Short of its own range, and a period off its neighbours' ends on both sides.
+  EXPECT_EQ(kinds, (std::set<BodyFault>{BodyFault::PcurveShort, BodyFault::LoopTornInParameters})) << describe(faults);
+  {
+    OcctBody shape(body);
+    EXPECT_FALSE(shape.converted() && shape.valid()) << "OCCT took the face";
+  }
+  api_del_entity(body);
+  EXPECT_EQ(live_entity_count(), 0);
+}
+
+// The cylinder's seam with both of its sides on one line in (u, v): every image still lies on
+// its edge, but the loop wraps round twice in v and no longer bounds the band.
+TEST(BodyChecker, ASeamWithBothSidesOnOneLineIsReported) {
+  constexpr double kPi = 3.14159265358979323846;
+  BODY* body = makeFullCylinder();
+  ASSERT_TRUE(checkBody(body).empty()) << describe(checkBody(body));
+  // The side face's loop: bottom circle, seam up at v = pi, top circle, seam down at v = -pi.
+  COEDGE* down = firstCoedge(body)->next()->next()->next();
+  ASSERT_EQ(down->edge(), firstCoedge(body)->next()->edge());
+  down->geometry()->equation_for_update().set_offset(VELpar_vec(0.0, 2 * kPi));
+  const std::vector<Fault> faults = checkBody(body);
+  std::set<BodyFault> kinds;
+  for (const Fault& f : faults) kinds.insert(f.kind);
+  EXPECT_EQ(kinds, std::set<BodyFault>{BodyFault::LoopTornInParameters}) << describe(faults);
   {
     OcctBody shape(body);
     EXPECT_FALSE(shape.converted() && shape.valid()) << "OCCT took the face";

@@ -215,4 +215,51 @@ TEST_F(StitchSoup, FacesOfASoupAreSewnBackIntoTheSolid) {
   }
 }
 
+struct BandCase {
+  const char* name;
+  BODY* (*make)();
+};
+
+// A band's one face uses its seam twice: made on either road it comes with the seam as two loose
+// edges, and sewing joins them into one, each side keeping its own parameter curve (the spline
+// band's seam is an intersection curve, rebuilt over both sides on the one surface).
+TEST_F(StitchSoup, ASheetsSeamIsSewnBackIntoOneEdge) {
+  const BandCase cases[] = {{"cylinder band", xtorv::test::makeCylinderBand},
+                            {"spline band", xtorv::test::makeSplineBand}};
+  for (const BandCase& c : cases) {
+    for (Road road : {Road::Direct, Road::RepairTrim}) {
+      SCOPED_TRACE(std::string(c.name) + (road == Road::Direct ? ", direct" : ", repaired trims"));
+      BODY* original = own(c.make());
+      const xtorv::test::OcctBody reference(original);
+      ASSERT_TRUE(reference.valid());
+      QIROHandle<QIROTorvDocument> document = documentOf({original});
+      const ExportRun run = exportThroughConverter(document.Get());
+      ASSERT_TRUE(run.recorded);
+      QIRODocument sourceDocument{"XSource"};
+      QIROHandle<xtorv::test::TableBRepExporter> source(
+          new xtorv::test::TableBRepExporter(&sourceDocument, soupOf(run.model, Drop::Nothing, 0.0)));
+      Gk_ImportContext context(nullptr, nullptr);
+      Tv_BaseStitchCreator creator(Tv_CocoonTagHandle(), &context, nullptr);
+      const QIROIdentifier id = source->identifierOf(SourceRef{SourceKind::Face, 0});
+      QIRODynamicArray<Tv_FaceTag*> made;
+      if (road == Road::RepairTrim) made = creator.CreateSheets(id, source.Get());
+      else if (Tv_FaceTag* tag = creator.CreateFace(id, source.Get())) made.append(tag);
+      ASSERT_EQ(made.size(), 1);
+      const std::vector<FACE*> faces = {asEntity<FACE>(made[0])};
+      EXPECT_EQ(distinctEdges(faces), 4);
+      Tv_StEnvelope envelope(made);
+      envelope.doMerge();
+      EXPECT_EQ(distinctEdges(faces), 3);
+      EXPECT_EQ(freeCoedges(faces), 2);
+      BODY* sheet = own(sheetOf(faces));
+      EXPECT_EQ(xtorv::test::describe(xtorv::test::checkBody(sheet)), "");
+      const xtorv::test::OcctBody occt(sheet);
+      ASSERT_TRUE(occt.converted()) << occt.error();
+      std::string report;
+      EXPECT_TRUE(occt.valid(&report)) << report;
+      EXPECT_NEAR(occt.area(), reference.area(), 1e-6 * reference.area());
+    }
+  }
+}
+
 }  // namespace
