@@ -180,8 +180,11 @@ struct MapCase {
   bool events;      // and fire their end-translate events
 };
 
-// The square's edges carry names and product ids; the third side's 3D curve is missing, so that
-// its edge gets a 3D curve rebuilt from its parameter curve, which no source edge gave.
+// The square's edges carry names and product ids. Its first side bends at a sharp corner at
+// (0.5, -0.2), which cuts it into two edges (SplitAtG1Disc on): the part after the corner stays
+// on the side's own curve and keeps its entry in the map, the part before it is a new curve and
+// has none. The third side's 3D curve is missing, so that its edge gets one rebuilt from its
+// parameter curve, which no source edge gave.
 TEST_F(TrimmedFace, EdgesTakeTheirSourceEdgesAttributesAndEventsThroughTheCurveSourceMap) {
   const MapCase cases[] = {
       {"attributes", true, 0, true, false, true},
@@ -190,42 +193,62 @@ TEST_F(TrimmedFace, EdgesTakeTheirSourceEdgesAttributesAndEventsThroughTheCurveS
       {"product ids alone", false, 2, false, false, false},
       {"neither", false, 0, false, false, false},
   };
+  // The source edge of each kernel edge in loop order, -1 for none.
+  const int sourceOf[5] = {-1, 0, 1, -1, 3};
   for (const MapCase& c : cases) {
     SCOPED_TRACE(c.name);
     Tv_OptionDoc::Reset();
     Tv_OptionDoc::Set("TransferAttribute", QIROValue(c.attributes));
     Tv_OptionDoc::Set("TransferAttributePID", QIROValue(c.pid));
+    Tv_OptionDoc::Set("SplitAtG1Disc", QIROValue(true));
     SourceModel m = squareSheet();
     for (std::size_t i = 0; i < m.edges.size(); ++i) {
       m.edges[i].attributes.name = "side " + std::to_string(i);
       m.edges[i].attributes.pid = "P" + std::to_string(i);
     }
+    // (The records keep their native pointers, which name them to the importer.)
+    xtorv::test::SourceCurve& bent = m.curves[static_cast<std::size_t>(m.edges[0].curve)];
+    bent.type = 4;
+    bent.line.reset();
+    xtorv::test::SourceNurbs polyline;
+    polyline.degree = 2;
+    polyline.controlPoints = {0, 0, 0, 0.25, -0.1, 0, 0.5, -0.2, 0, 0.75, -0.1, 0, 1, 0, 0};
+    polyline.knots = {0.0, 0.5, 1.0};
+    polyline.multiplicities = {3, 2, 3};
+    bent.nurbs = polyline;
+    polyline.controlPoints = {0, 0, 0.25, -0.1, 0.5, -0.2, 0.75, -0.1, 1, 0};
+    m.pcurves[static_cast<std::size_t>(m.coedges[0].pcurve)].nurbs = polyline;
     m.edges[2].curve = -1;
     StitchSource source(m);
     xtorv::test::EventRecorder events;
     const std::vector<FACE*> faces = trim(source);
     ASSERT_EQ(faces.size(), 1u);
-    own(sheetOf(faces));
+    BODY* sheet = own(sheetOf(faces));
+    EXPECT_EQ(xtorv::test::describe(xtorv::test::checkBody(sheet)), "");
     const std::vector<EDGE*> edges = edgesOf(faces[0]);
-    ASSERT_EQ(edges.size(), 4u);
+    ASSERT_EQ(edges.size(), 5u);
     for (std::size_t i = 0; i < edges.size(); ++i) {
-      SCOPED_TRACE("side " + std::to_string(i));
-      const bool mapped = i != 2;
+      SCOPED_TRACE("edge " + std::to_string(i));
+      const int from = sourceOf[i];
       QIROString label;
-      EXPECT_EQ(Tv_AttribTransfer::getLabel(edges[i], label), c.named && mapped);
-      if (c.named && mapped) {
-        EXPECT_STREQ(label.c_str(), ("side " + std::to_string(i)).c_str());
+      EXPECT_EQ(Tv_AttribTransfer::getLabel(edges[i], label), c.named && from >= 0);
+      if (c.named && from >= 0) {
+        EXPECT_STREQ(label.c_str(), ("side " + std::to_string(from)).c_str());
       }
-      EXPECT_EQ(Tv_AttribTransfer::IsAttribPresent(edges[i], "QIRO_TORV_PID"), c.identified && mapped);
-      std::size_t fired = 0;
-      for (const QIROEndTranslateEntityEvent* e : events.ofType<QIROEndTranslateEntityEvent>()) {
-        if (e->GetSource() == source.of(SourceKind::Edge, static_cast<int>(i))) {
-          ++fired;
-          EXPECT_EQ(e->GetTarget().GetNativePointer(), static_cast<void*>(edges[i]));
-        }
-      }
-      EXPECT_EQ(fired, c.events && mapped ? 1u : 0u);
+      EXPECT_EQ(Tv_AttribTransfer::IsAttribPresent(edges[i], "QIRO_TORV_PID"), c.identified && from >= 0);
     }
+    // One event per edge made on a source edge's curve, pairing the two.
+    std::vector<std::pair<int, const void*>> paired;
+    for (const QIROEndTranslateEntityEvent* e : events.ofType<QIROEndTranslateEntityEvent>()) {
+      for (int k = 0; k < 4; ++k) {
+        if (e->GetSource() == source.of(SourceKind::Edge, k)) paired.emplace_back(k, e->GetTarget().GetNativePointer());
+      }
+    }
+    std::vector<std::pair<int, const void*>> expected;
+    for (std::size_t i = 0; i < edges.size() && c.events; ++i) {
+      if (sourceOf[i] >= 0) expected.emplace_back(sourceOf[i], edges[i]);
+    }
+    EXPECT_EQ(paired, expected);
   }
 }
 
