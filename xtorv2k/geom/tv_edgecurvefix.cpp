@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 #include "qirobase/Gk_Def.h"
@@ -242,9 +243,10 @@ void repairCollapsedRange(EDGE* edge, const Gk_Domain& domain, VELinterval& rang
 void fillCoedgeRing(EDGE* edge) {
   if (edge == nullptr || edge->coedge() == nullptr) return;
   const bool overrideScars = QIROOptionUtils::GetBoolValue(Tv_OptionDoc::OverridePCurvesOnScarEdges);
-  COEDGE* first = edge->coedge();
-  COEDGE* at = first;
-  do {
+  // Each coedge once: a ring a bad source has tangled may lead back into itself elsewhere than
+  // at the edge's first coedge.
+  std::unordered_set<const COEDGE*> seen;
+  for (COEDGE* at = edge->coedge(); at != nullptr && seen.insert(at).second; at = at->partner()) {
     if (at->geometry() == nullptr) {
       Tv_FixPCurve::addPCurve(at);
     } else if (overrideScars && at->partner() != nullptr && at->partner() != at &&
@@ -252,8 +254,7 @@ void fillCoedgeRing(EDGE* edge) {
       at->set_geometry(nullptr, true);
       Tv_FixPCurve::addPCurve(at);
     }
-    at = at->partner();
-  } while (at != nullptr && at != first);
+  }
 }
 
 bool pcurveFromEdgeCurve(EDGE* edge, COEDGE* coedge, FACE* face) {

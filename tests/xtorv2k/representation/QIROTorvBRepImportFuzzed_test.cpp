@@ -26,6 +26,17 @@ struct FuzzedCase {
   bool heal;
 };
 
+// The block's edges on their B-spline form (the exporter answers it for lines too), and the
+// second coedge of the first edge made a coedge of the second edge.
+void tangleTwoRings(SourceModel& m) {
+  for (xtorv::test::SourceCurve& c : m.curves) {
+    if (c.nurbs) c.type = 4;
+  }
+  ASSERT_GE(m.edges.size(), 2u);
+  ASSERT_EQ(m.edges[0].coedges.size(), 2u);
+  m.edges[0].coedges[1] = m.edges[1].coedges[0];
+}
+
 const FuzzedCase kCases[] = {
     // The apex loop of a cone lists its coedge; a second coedge made in its place left the first
     // one, its edge and its vertex outside the body.
@@ -34,6 +45,10 @@ const FuzzedCase kCases[] = {
     // the caps' circles went with it.
     {"CylinderOfUnknownKind", [] { return xtorv::test::makeFullCylinder(); },
      [](SourceModel& m) { m.surfaces[0].type = -1; }, true},
+    // An edge listing, as its second coedge, a coedge of another edge: the two partner rings
+    // tangle, and the walk that gives every coedge of a spline edge its parameter curve went
+    // round the other edge's ring for ever.
+    {"CoedgeOfAnotherEdge", [] { return xtorv::test::makeUnitBlock(); }, tangleTwoRings, false},
     // A wire edge that ends where it starts while the source's vertices still link it on: the
     // coedges only a branch reached were marked for a wire that does not list them.
     {"WireEdgeEndingAtItsStart", [] { return xtorv::test::makeTriangleWire(); },

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <unordered_set>
 #include "ops/ops_errors.h"
 #include "veltorv/COEDGE.h"
 #include "veltorv/CURVE.h"
@@ -102,10 +103,9 @@ namespace {
 // The first fault between a coedge of the tolerant edge and the edge, or 0.
 int ttiFault(TEDGE* tedge, TCOEDGE*& where) {
   where = nullptr;
-  COEDGE* first = tedge->coedge();
-  COEDGE* c = first;
-  do {
-    if (c == nullptr) break;
+  // Each coedge once, also round a partner ring that leads back into itself.
+  std::unordered_set<const COEDGE*> seen;
+  for (COEDGE* c = tedge->coedge(); c != nullptr && seen.insert(c).second; c = c->partner()) {
     if (is_TCOEDGE(c)) {
       std::unique_ptr<tm_chk_info> info(tm_check_tedge_tcoedge_bad_geom(static_cast<TCOEDGE*>(c)));
       if (info != nullptr) {
@@ -113,8 +113,7 @@ int ttiFault(TEDGE* tedge, TCOEDGE*& where) {
         return info->type();
       }
     }
-    c = c->partner();
-  } while (c != nullptr && c != first);
+  }
   return 0;
 }
 
