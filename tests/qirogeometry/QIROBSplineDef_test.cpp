@@ -1,6 +1,8 @@
 // B-spline definitions travel between connectors as arrays and are reparameterised by the
 // importers' maps: the arrays must land in the right places, and a reversing map must keep the
 // curve's points while turning it round.
+#include <climits>
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -58,6 +60,8 @@ TEST(QIROBSplineDef3D, DefinedOnlyWhenKnotsAndPointsFitTheDegree) {
       {"OneKnotTooMany", 1, 3, {3, 2}, false},
       {"SinglePoint", 1, 1, {1, 1}, false},
       {"DegreeZero", 0, 3, {1, 1}, false},
+      // A bad source's degree: the knot count it asks for is past the largest int.
+      {"DegreeNearTheLargestInt", INT_MAX - 1, 3, {3, 3}, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -38,8 +38,9 @@ bool appendControlPoints(Polygon& polygon, int n, int dimension, const double* c
 inline bool makesCurve(const QIROBSplineDef& definition) {
   const int n = definition.numberOfControlPoints();
   if (n < 2 || definition.degree() < 1) return false;
-  const int knotCount = static_cast<int>(definition.getPartition().knotList(true).size());
-  return knotCount == n + definition.degree() + 1;
+  // Counted wide: a bad source may give a degree near the largest int.
+  const long long knotCount = static_cast<long long>(definition.getPartition().knotList(true).size());
+  return knotCount == static_cast<long long>(n) + definition.degree() + 1;
 }
 
 }  // namespace qirogeometry::detail
