@@ -196,15 +196,6 @@ const KnownFinding kKnownFindings[] = {
     // on the order of entities in memory), e.g. the reversed block with edges[6].end = its start.
     {"edges[].start = ", "healing leaves the vertex an edge no longer uses alive"},
     {"edges[].end = ", "healing leaves the vertex an edge no longer uses alive"},
-    // A vertex whose source lists a bogus edge (so that the kernel vertex lists too few): the
-    // standard repair replaces it by a tolerant vertex, repoints only the edges it finds from the
-    // vertex and deletes it while other edges still use it (a crash), e.g. the triangle wire with
-    // vertices[1].edges[1] dangling and points[1] without a position.
-    {"vertices[].edges[] = ", "tolerant-vertex replacement misses edges the vertex does not list"},
-    // The same with a partner link changed: the fan of faces round a vertex is broken where the
-    // link is, and the edges beyond it keep the deleted vertex (the screw with
-    // coedges[23].partner = 23).
-    {"coedges[].partner = ", "tolerant-vertex replacement misses edges beyond a broken fan"},
     // A face given another face's surface: its parameter curves are projected onto a surface
     // they do not lie on, over 10 s for one face of the nozzle (a minute under the sanitizers).
     {"faces[].surface = ", "projecting parameter curves onto a surface far from them takes seconds"},

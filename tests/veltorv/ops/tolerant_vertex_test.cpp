@@ -11,6 +11,7 @@
 #include "veltorv/APOINT.h"
 #include "veltorv/ATTRIB_GEN_NAME.h"
 #include "veltorv/BODY.h"
+#include "veltorv/COEDGE.h"
 #include "veltorv/EDGE.h"
 #include "veltorv/ENTITY_LIST.h"
 #include "veltorv/FACE.h"
@@ -170,6 +171,27 @@ TEST_F(TolerantVertex, ReplacementTakesOverEveryEdgeThePointAndTheAttributes) {
   EXPECT_NE(mark, nullptr);
   // The checker allows an edge the tolerance of its vertices: the broken edge is covered now.
   EXPECT_TRUE(checkBody(body).empty()) << describe(checkBody(body));
+}
+
+// A vertex that lists one of its edges, and whose coedges are not linked where they meet (as a
+// bad source leaves them), cannot reach its other edges round itself: they are found from the
+// body, or they would keep the vertex the replacement deletes.
+TEST_F(TolerantVertex, ReplacementReachesTheEdgesTheVertexCannotFindRoundItself) {
+  BODY* wire = keep(makeTriangleWire());
+  VERTEX* v = static_cast<VERTEX*>(listed(api_get_vertices, wire)[1]);
+  const std::vector<EDGE*> edges = edgesUsing(wire, v);
+  ASSERT_EQ(edges.size(), 2u);
+  for (EDGE* e : edges) v->delete_edge(e);
+  v->add_edge(edges[0]);
+  for (EDGE* e : edges) {
+    COEDGE* c = e->coedge();
+    if (c->next() != nullptr && (c->next()->start() == v || c->next()->end() == v)) c->set_next(nullptr);
+    if (c->previous() != nullptr && (c->previous()->start() == v || c->previous()->end() == v)) c->set_previous(nullptr);
+  }
+  TVERTEX* tv = nullptr;
+  ASSERT_TRUE(api_replace_vertex_with_tvertex(v, tv).ok());
+  EXPECT_EQ(live_entity(v), nullptr);
+  EXPECT_EQ(edgesUsing(wire, tv), edges);
 }
 
 TEST_F(TolerantVertex, ReplacementOfAVertexOnItsGeometryGetsTheKernelTolerance) {

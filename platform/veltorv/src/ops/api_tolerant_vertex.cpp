@@ -6,6 +6,7 @@
 
 #include "topology/topology_walk.h"
 #include "veltorv/APOINT.h"
+#include "veltorv/BODY.h"
 #include "veltorv/COEDGE.h"
 #include "veltorv/CURVE.h"
 #include "veltorv/EDGE.h"
@@ -17,6 +18,7 @@
 #include "veltorv/VELtolerance.h"
 #include "veltorv/VERTEX.h"
 #include "veltorv/api_block.h"
+#include "veltorv/api_topology.h"
 #include "veltorv/attrib_notify.h"
 #include "veltorv/curve.h"
 #include "veltorv/entity_registry.h"
@@ -79,6 +81,25 @@ TVERTEX* replaceWithTolerant(VERTEX* vertex, double gap) {
   for (int i = 0; vertex->edge(i) != nullptr; ++i) tolerant->add_edge(vertex->edge(i));
   std::vector<EDGE*> around;
   veltorv::detail::vertex_edges(vertex, around);
+  // The walk round the vertex misses edges where the fan of faces is broken (a partner link or
+  // a sense a bad source got wrong) and those the vertex does not list: every edge of the body
+  // that uses the vertex takes the new one, or the old one would go while they still use it.
+  const ENTITY* above = nullptr;
+  for (const EDGE* edge : around) {
+    if (edge->coedge() != nullptr) above = edge->coedge();
+  }
+  for (int step = 0; above != nullptr && !is_BODY(above) && step < 64; ++step) above = above->owner();
+  if (above != nullptr && is_BODY(above)) {
+    ENTITY_LIST edges;
+    api_get_edges(const_cast<ENTITY*>(above), edges);
+    for (int i = 0; i < edges.count(); ++i) {
+      auto* edge = static_cast<EDGE*>(edges[i]);
+      if (edge != nullptr && (edge->start() == vertex || edge->end() == vertex) &&
+          std::find(around.begin(), around.end(), edge) == around.end()) {
+        around.push_back(edge);
+      }
+    }
+  }
   for (EDGE* edge : around) {
     if (edge->start() == vertex) edge->set_start(tolerant);
     if (edge->end() == vertex) edge->set_end(tolerant);
