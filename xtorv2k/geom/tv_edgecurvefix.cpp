@@ -144,9 +144,10 @@ bs2_curve pcurveAlongCurve(const COEDGE* coedge) {
   if (coedge == nullptr || coedge->geometry() == nullptr) return nullptr;
   const pcurve& pc = coedge->geometry()->equation();
   if (pc.empty()) return nullptr;
-  bs2_curve copy = bs2_curve_copy(pc.cur());
-  if (coedge->sense() != coedge->edge()->sense()) bs2_curve_reverse(copy);
-  return copy;
+  // Held while it is turned round: the kernel may throw on a curve a bad source gave.
+  xtorv2k::detail::SplineHolder<bs2_curve> copy(bs2_curve_copy(pc.cur()));
+  if (coedge->sense() != coedge->edge()->sense()) bs2_curve_reverse(copy.get());
+  return copy.release();
 }
 
 }  // namespace
