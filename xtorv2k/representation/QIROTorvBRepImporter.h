@@ -132,6 +132,9 @@ private:
   enum class TopologyKind { Solid, TwoDShells, Faces };
   VELIResult importTopology(QIROBRepExporter* source, const QIROIdentifier& body,
                             Gk_ImportContext* context, TopologyKind kind);
+  // The two trimmed-sheet paths: every face of the body's lumps (solid) or of its 2D shells.
+  VELIResult importTrimmedSheets(QIROBRepExporter* source, const QIROIdentifier& body,
+                                 Gk_ImportContext* context, bool solid);
   // One stage of the driver, announced and closed by its stage event.
   using StageOperation = VELIResult (QIROTorvBRepImporter::*)(QIROBRepExporter*, Gk_ImportContext*);
   void runStage(const char* name, int count, int total, StageOperation operation,

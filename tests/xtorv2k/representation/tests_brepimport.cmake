@@ -13,6 +13,7 @@ list(APPEND XTORV2K_TEST_SOURCES
   representation/QIROTorvBRepImporterOptions_test.cpp
   representation/QIROTorvEntityPair_test.cpp
   representation/QIROTorvBRepImport_test.cpp
+  representation/QIROTorvBRepImportTrim_test.cpp
   representation/QIROTorvWireImport_test.cpp
 )
 list(APPEND XTORV2K_TEST_LINKS xtorv_support_kernel xtorv_support_framework xtorv_support_events)
