@@ -87,6 +87,16 @@ void transferToFace(FACE* face, const QIROIdentifier& sourceFace, const SheetSet
   if ((settings.pname & kFaceBit) != 0) Tv_AttribTransfer::transferPNameAttribute(face, typed, settings.attributes);
 }
 
+void appendShellFaces(QIROBRepExporter* source, const QIROIdentifier& shell, std::vector<QIROIdentifier>& faces) {
+  int n = 0;
+  source->GetNumberOfFacesFromShell(shell, n);
+  for (int f = 0; f < n; ++f) {
+    QIROIdentifier face;
+    source->GetFaceFromShell(shell, f, face);
+    faces.push_back(face);
+  }
+}
+
 // The faces of every shell of every volume of every lump of the body, in that order.
 std::vector<QIROIdentifier> solidFaces(QIROBRepExporter* source, const QIROIdentifier& body) {
   std::vector<QIROIdentifier> faces;
@@ -105,13 +115,7 @@ std::vector<QIROIdentifier> solidFaces(QIROBRepExporter* source, const QIROIdent
       for (int s = 0; s < shells; ++s) {
         QIROIdentifier shell;
         source->GetShellFromVolume(volume, s, shell);
-        int n = 0;
-        source->GetNumberOfFacesFromShell(shell, n);
-        for (int f = 0; f < n; ++f) {
-          QIROIdentifier face;
-          source->GetFaceFromShell(shell, f, face);
-          faces.push_back(face);
-        }
+        appendShellFaces(source, shell, faces);
       }
     }
   }
@@ -126,13 +130,7 @@ std::vector<QIROIdentifier> shellFaces(QIROBRepExporter* source, const QIROIdent
   for (int s = 0; s < shells; ++s) {
     QIROIdentifier shell;
     source->Get2DShellFromBody(body, s, shell);
-    int n = 0;
-    source->GetNumberOfFacesFromShell(shell, n);
-    for (int f = 0; f < n; ++f) {
-      QIROIdentifier face;
-      source->GetFaceFromShell(shell, f, face);
-      faces.push_back(face);
-    }
+    appendShellFaces(source, shell, faces);
   }
   return faces;
 }
