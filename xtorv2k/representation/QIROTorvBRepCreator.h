@@ -11,6 +11,7 @@
 // operation, read the cocoon, destroy. The exporter, context and importer are borrowed; the
 // kernel entities made belong to the bodies they end in, or to whoever takes them out of the
 // cocoon.
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -32,6 +33,7 @@ class FACE;
 class Gk_ImportContext;
 class LOOP;
 class LUMP;
+class PCURVE;
 class QIROAttributeExporter;
 class QIROBRepExporter;
 class QIROTorvAliasAttributeImporter;
@@ -73,6 +75,11 @@ public:
   // of theirs still without a parameter curve and makes their loops continuous across seams.
   void ProjectPcurvesOn(FACE* face, bool refuseSource);
   bool TakesSourcePcurves(const FACE* face) const { return refusedPcurves_.count(face) == 0; }
+  // The parameter curves the coedges took from the source (the kernel's own projections are
+  // not checked again against their edges).
+  void NoteSourcePcurves(const FACE* face);
+  void NoteSourcePcurve(const COEDGE* coedge);
+  bool HasSourcePcurve(const COEDGE* coedge) const;
 
   // Records on the entity the source object it came from and copies the source's aliases onto
   // it, when the option XTorv_UseAttributeImporter is on and the source has an attribute
@@ -143,5 +150,6 @@ private:
   std::vector<QIROIdentifier> requested_;
   std::unordered_set<const FACE*> refusedPcurves_;
   std::unordered_set<const FACE*> projected_;
+  std::unordered_map<const COEDGE*, const PCURVE*> sourcePcurves_;
   std::vector<FACE*> toProject_;
 };

@@ -16,7 +16,9 @@
 #include "tplgy/tv_tagwalk.h"
 #include "veltorv/BODY.h"
 #include "veltorv/ENTITY.h"
+#include "veltorv/COEDGE.h"
 #include "veltorv/FACE.h"
+#include "veltorv/LOOP.h"
 #include "veltorv/LUMP.h"
 #include "veltorv/sg_pcurve.h"
 #include "xkern2k/Gk_ImportContext.h"
@@ -168,6 +170,28 @@ void QIROTorvBRepCreator::ProjectPcurvesOn(FACE* face, bool refuseSource) {
   if (face == nullptr) return;
   if (refuseSource) refusedPcurves_.insert(face);
   if (projected_.insert(face).second) toProject_.push_back(face);
+}
+
+void QIROTorvBRepCreator::NoteSourcePcurve(const COEDGE* coedge) {
+  if (coedge != nullptr && coedge->geometry() != nullptr) sourcePcurves_[coedge] = coedge->geometry();
+}
+
+void QIROTorvBRepCreator::NoteSourcePcurves(const FACE* face) {
+  if (face == nullptr) return;
+  for (const LOOP* loop = face->loop(); loop != nullptr; loop = loop->next()) {
+    const COEDGE* start = loop->start();
+    const COEDGE* c = start;
+    for (int guard = 0; c != nullptr && guard < 1000000; ++guard) {
+      NoteSourcePcurve(c);
+      c = c->next();
+      if (c == start) break;
+    }
+  }
+}
+
+bool QIROTorvBRepCreator::HasSourcePcurve(const COEDGE* coedge) const {
+  const auto found = sourcePcurves_.find(coedge);
+  return found != sourcePcurves_.end() && coedge->geometry() == found->second;
 }
 
 void QIROTorvBRepCreator::ProjectPcurves() {

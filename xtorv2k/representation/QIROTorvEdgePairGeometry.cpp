@@ -179,7 +179,8 @@ double pcurveStray(const COEDGE& coedge, const surface& face, const EDGE& edge) 
 // parameters than its surface's) is no use to any checker or modeller: the kernel's projection
 // of the edge onto the face replaces it (when the kernel cannot project, the coedge keeps what
 // it has), and the face's loops are made continuous once all its edges have curves. Coedges of
-// faces whose source parameter curves were refused are projected then too.
+// faces whose source parameter curves were refused are projected then too. The kernel's own
+// projections are left as they are: projecting again would give the same.
 void mendPcurves(const EDGE& edge, QIROTorvBRepCreator& creator) {
   if (edge.geometry() == nullptr) return;
   const double tolerance = std::max(VELresfit, edge.get_tolerance());
@@ -188,7 +189,7 @@ void mendPcurves(const EDGE& edge, QIROTorvBRepCreator& creator) {
   do {
     if (c == nullptr) return;
     const SURFACE* surface = faceSurfaceOf(c);
-    if (surface != nullptr && !(pcurveStray(*c, surface->equation(), edge) <= tolerance)) {
+    if (surface != nullptr && creator.HasSourcePcurve(c) && !(pcurveStray(*c, surface->equation(), edge) <= tolerance)) {
       sg_add_pcurve_to_coedge(c, 0, 0, 0, true);
       creator.ProjectPcurvesOn(c->loop()->face(), false);
     }

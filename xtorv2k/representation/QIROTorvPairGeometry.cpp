@@ -85,6 +85,7 @@ void QIROTorvFacePair::AttachGeometry() {
     const Gk_ImportContext* context = creator->GetImportContext();
     xtorv2k::detail::asTag<Tv_FaceTag>(face)->attachSurface(
         Source(), exporter, context != nullptr ? context->GetMorph() : QIROMorph3D());
+    creator->NoteSourcePcurves(face);
   } else {
     QIROIdentifier surfaceId;
     QIROTorvGeometryImporter* importer = defaultImporter(*creator);
@@ -133,5 +134,6 @@ void QIROTorvCoedgePair::AttachGeometry() {
   if (exporter->GetPCurveFromCoedge(Source(), pcurveId) == kOk && importer != nullptr) {
     importer->ConvertPCurve(pcurveId, *surface, pcurve);
     if (pcurve != nullptr) coedge->set_geometry(pcurve);
+    creator->NoteSourcePcurve(coedge);
   }
 }
