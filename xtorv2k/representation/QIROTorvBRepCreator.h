@@ -11,7 +11,6 @@
 // operation, read the cocoon, destroy. The exporter, context and importer are borrowed; the
 // kernel entities made belong to the bodies they end in, or to whoever takes them out of the
 // cocoon.
-#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -33,7 +32,6 @@ class FACE;
 class Gk_ImportContext;
 class LOOP;
 class LUMP;
-class PCURVE;
 class QIROAttributeExporter;
 class QIROBRepExporter;
 class QIROTorvAliasAttributeImporter;
@@ -68,18 +66,11 @@ public:
   Gk_ImportContext* GetImportContext() const { return context_; }
   QIROTorvBRepImporter* GetImporter() const { return importer_; }
 
-  // Faces whose parameter curves come from the kernel's projection rather than the source:
-  // faces whose kernel surface is parameterised otherwise than their source surface (refused:
-  // their coedges take no source parameter curve at all), and faces a source parameter curve of
-  // which ran away from its edge. Once every edge has its curve, the kernel projects each coedge
-  // of theirs still without a parameter curve and makes their loops continuous across seams.
-  void ProjectPcurvesOn(FACE* face, bool refuseSource);
+  // Faces whose kernel surface is parameterised otherwise than their source surface: their
+  // coedges take no source parameter curve, and once every edge has its curve the kernel projects
+  // each of them and makes their loops continuous across seams.
+  void RefuseSourcePcurves(FACE* face);
   bool TakesSourcePcurves(const FACE* face) const { return refusedPcurves_.count(face) == 0; }
-  // The parameter curves the coedges took from the source (the kernel's own projections are
-  // not checked again against their edges).
-  void NoteSourcePcurves(const FACE* face);
-  void NoteSourcePcurve(const COEDGE* coedge);
-  bool HasSourcePcurve(const COEDGE* coedge) const;
 
   // Records on the entity the source object it came from and copies the source's aliases onto
   // it, when the option XTorv_UseAttributeImporter is on and the source has an attribute
@@ -103,7 +94,7 @@ protected:
   void AddLumpShells(const QIROIdentifier& lump, LUMP* kernelLump);
   void ConnectVertexEdges();
   void MinimizeAllVertexReferals();
-  // The kernel's parameter curves on the faces of ProjectPcurvesOn.
+  // The kernel's parameter curves on the faces of RefuseSourcePcurves.
   void ProjectPcurves();
   // The second pass: geometry, attributes, layers, callbacks and events of faces, coedges, loops
   // and edges, then the face orientation; and of vertices, lumps and bodies.
@@ -149,7 +140,5 @@ private:
   // The source faces of the build, in the order the face pass asked for them.
   std::vector<QIROIdentifier> requested_;
   std::unordered_set<const FACE*> refusedPcurves_;
-  std::unordered_set<const FACE*> projected_;
-  std::unordered_map<const COEDGE*, const PCURVE*> sourcePcurves_;
   std::vector<FACE*> toProject_;
 };

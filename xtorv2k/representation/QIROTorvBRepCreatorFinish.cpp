@@ -16,9 +16,7 @@
 #include "tplgy/tv_tagwalk.h"
 #include "veltorv/BODY.h"
 #include "veltorv/ENTITY.h"
-#include "veltorv/COEDGE.h"
 #include "veltorv/FACE.h"
-#include "veltorv/LOOP.h"
 #include "veltorv/LUMP.h"
 #include "veltorv/sg_pcurve.h"
 #include "xkern2k/Gk_ImportContext.h"
@@ -166,39 +164,14 @@ void QIROTorvBRepCreator::FinishFacesLoopsAndEdges(const QIROIdentifier& body) {
   Tv_OptionDoc::ImportCurvePhase.setOver();
 }
 
-void QIROTorvBRepCreator::ProjectPcurvesOn(FACE* face, bool refuseSource) {
-  if (face == nullptr) return;
-  if (refuseSource) refusedPcurves_.insert(face);
-  if (projected_.insert(face).second) toProject_.push_back(face);
-}
-
-void QIROTorvBRepCreator::NoteSourcePcurve(const COEDGE* coedge) {
-  if (coedge != nullptr && coedge->geometry() != nullptr) sourcePcurves_[coedge] = coedge->geometry();
-}
-
-void QIROTorvBRepCreator::NoteSourcePcurves(const FACE* face) {
-  if (face == nullptr) return;
-  for (const LOOP* loop = face->loop(); loop != nullptr; loop = loop->next()) {
-    const COEDGE* start = loop->start();
-    const COEDGE* c = start;
-    for (int guard = 0; c != nullptr && guard < 1000000; ++guard) {
-      NoteSourcePcurve(c);
-      c = c->next();
-      if (c == start) break;
-    }
-  }
-}
-
-bool QIROTorvBRepCreator::HasSourcePcurve(const COEDGE* coedge) const {
-  const auto found = sourcePcurves_.find(coedge);
-  return found != sourcePcurves_.end() && coedge->geometry() == found->second;
+void QIROTorvBRepCreator::RefuseSourcePcurves(FACE* face) {
+  if (face != nullptr && refusedPcurves_.insert(face).second) toProject_.push_back(face);
 }
 
 void QIROTorvBRepCreator::ProjectPcurves() {
   // A face the kernel cannot project onto keeps what it has; the body healing sees it later.
   for (FACE* face : toProject_) sg_add_pcurves_to_entity(face, false);
   toProject_.clear();
-  projected_.clear();
 }
 
 void QIROTorvBRepCreator::FinishVerticesLumpsAndBodies(const QIROIdentifier& body) {

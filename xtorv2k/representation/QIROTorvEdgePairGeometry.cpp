@@ -1,7 +1,6 @@
 // The second pass of the edge pairs: the edge's curve, range, sense and missing vertex, the curve
 // limited to the edge, and on the default geometry route the rebuild of an intersection curve
 // over the edge's two faces.
-#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -34,7 +33,6 @@
 #include "veltorv/curve.h"
 #include "veltorv/intcurve.h"
 #include "veltorv/pcurve.h"
-#include "veltorv/sg_pcurve.h"
 #include "xkern2k/Gk_ImportContext.h"
 #include "xkern2k/QIROBRepExporter.h"
 
@@ -152,51 +150,6 @@ void rebuildIntersectionCurve(EDGE& edge) {
   edge.set_geometry(make_curve(*plain));
 }
 
-// How far the coedge's parameter curve, carried onto its face's surface, strays from the edge's
-// curve at a few parameters along the coedge; 0 when there is nothing to measure.
-double pcurveStray(const COEDGE& coedge, const surface& face, const EDGE& edge) {
-  const PCURVE* pc = coedge.geometry();
-  const VELinterval range = coedge.param_range();
-  if (pc == nullptr || pc->equation().empty() || edge.geometry() == nullptr || !range.finite()) return 0.0;
-  const pcurve& image = pc->equation();
-  const curve& onEdge = edge.geometry()->equation();
-  constexpr int kSamples = 8;
-  double worst = 0.0;
-  for (int i = 0; i <= kSamples; ++i) {
-    const double t = range.interpolate(static_cast<double>(i) / kSamples);
-    const double edgeParam = coedge.sense() == FORWARD ? t : -t;
-    const VELposition a = face.eval_position(image.eval_position(t));
-    const VELposition b = onEdge.eval_position(edge.curve_param(edgeParam));
-    const double gap = (a - b).len();
-    // A parameter curve that cannot even be evaluated is as far off as one can be.
-    if (!std::isfinite(gap)) return gap;
-    worst = std::max(worst, gap);
-  }
-  return worst;
-}
-
-// A source parameter curve that runs away from its edge (a wrong one, or one given in other
-// parameters than its surface's) is no use to any checker or modeller: the kernel's projection
-// of the edge onto the face replaces it (when the kernel cannot project, the coedge keeps what
-// it has), and the face's loops are made continuous once all its edges have curves. Coedges of
-// faces whose source parameter curves were refused are projected then too. The kernel's own
-// projections are left as they are: projecting again would give the same.
-void mendPcurves(const EDGE& edge, QIROTorvBRepCreator& creator) {
-  if (edge.geometry() == nullptr) return;
-  const double tolerance = std::max(VELresfit, edge.get_tolerance());
-  const COEDGE* first = edge.coedge();
-  COEDGE* c = edge.coedge();
-  do {
-    if (c == nullptr) return;
-    const SURFACE* surface = faceSurfaceOf(c);
-    if (surface != nullptr && creator.HasSourcePcurve(c) && !(pcurveStray(*c, surface->equation(), edge) <= tolerance)) {
-      sg_add_pcurve_to_coedge(c, 0, 0, 0, true);
-      creator.ProjectPcurvesOn(c->loop()->face(), false);
-    }
-    c = c->partner();
-  } while (c != first);
-}
-
 }  // namespace
 
 void QIROTorvEdgePair::AttachGeometry() {
@@ -261,5 +214,4 @@ void QIROTorvEdgePair::AttachGeometry() {
   creator->ImportAliases(Source(), edge);
 
   if (setByDefaultRoute && is_INTCURVE(edge->geometry())) rebuildIntersectionCurve(*edge);
-  mendPcurves(*edge, *creator);
 }

@@ -85,7 +85,6 @@ void QIROTorvFacePair::AttachGeometry() {
     const Gk_ImportContext* context = creator->GetImportContext();
     xtorv2k::detail::asTag<Tv_FaceTag>(face)->attachSurface(
         Source(), exporter, context != nullptr ? context->GetMorph() : QIROMorph3D());
-    creator->NoteSourcePcurves(face);
   } else {
     QIROIdentifier surfaceId;
     QIROTorvGeometryImporter* importer = defaultImporter(*creator);
@@ -98,7 +97,7 @@ void QIROTorvFacePair::AttachGeometry() {
       if (exporter->GetGeometryExporter(geometry) == kOk && geometry != nullptr &&
           !sameParameters(*geometry, surfaceId, surface->equation(),
                           context != nullptr ? context->GetMorph() : QIROMorph3D())) {
-        creator->ProjectPcurvesOn(face, true);
+        creator->RefuseSourcePcurves(face);
       }
       bool forward = false;
       const bool answered = exporter->IsFaceForward(Source(), forward) == kOk;
@@ -134,6 +133,5 @@ void QIROTorvCoedgePair::AttachGeometry() {
   if (exporter->GetPCurveFromCoedge(Source(), pcurveId) == kOk && importer != nullptr) {
     importer->ConvertPCurve(pcurveId, *surface, pcurve);
     if (pcurve != nullptr) coedge->set_geometry(pcurve);
-    creator->NoteSourcePcurve(coedge);
   }
 }

@@ -14,7 +14,6 @@
 #include "qirotorvbase/Tv_OptionDoc.h"
 #include "support/framework/SourceFixtures.h"
 #include "support/kernel/BodyChecker.h"
-#include "support/kernel/BodyFixtures.h"
 #include "support/kernel/OcctBody.h"
 #include "veltorv/BODY.h"
 #include "xtorv2k/representation/brep_import_kit.h"
@@ -107,49 +106,6 @@ TEST_F(BRepImport, FixtureBodiesComeBackThroughExportAndImport) {
       EXPECT_NEAR(sound.volume, original.volume(), 1e-6 * std::max(1.0, std::fabs(original.volume())));
       EXPECT_NEAR(sound.area, original.area(), 1e-6 * original.area());
     }
-  }
-}
-
-// Source parameter curves that do not fit their kernel face, on the roads that take them: one of
-// the block's moved off its edge, and, with the source unable to evaluate its surfaces, a moved
-// one all the same (the comparison of parameterisations cannot help there). The kernel's
-// projection stands in and the body is sound without the checks adding anything.
-TEST_F(BRepImport, ParameterCurvesOffTheirEdgesGiveWayToTheKernelsProjection) {
-  struct Case {
-    const char* name;
-    const Route& route;
-    std::vector<std::string> unanswered;
-  };
-  const Case cases[] = {
-      {"SourcePcurvesMoved", kRoutes[1], {}},
-      {"DefaultImporterMoved", kRoutes[2], {}},
-      {"DefaultImporterMovedSurfaceNotEvaluated", kRoutes[2], {"GetSurfaceEvalAtParam"}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    BODY* block = own(xtorv::test::makeUnitBlock());
-    xtorv::test::SourceModel model = recordedModelOf({block});
-    // Every control point of the first coedge's parameter curve a good way off.
-    const int moved = model.coedges[0].pcurve;
-    ASSERT_GE(moved, 0);
-    auto& nurbs = model.pcurves[static_cast<std::size_t>(moved)].nurbs;
-    ASSERT_TRUE(nurbs.has_value());
-    for (double& x : nurbs->controlPoints) x += 0.25;
-    Tv_OptionDoc::Reset();
-    setRoute(c.route);
-    const ImportRun run = owned(importThroughConverter(
-        model, QIROOptions(), QIROUnitMillimetre, QIROUnitMillimetre,
-        [&](QIRODocument* d, const xtorv::test::SourceModel& m) {
-          auto* source = new xtorv::test::TableBRepExporter(d, m);
-          for (const std::string& query : c.unanswered) source->setUnanswered(query);
-          return source;
-        }));
-    ASSERT_EQ(run.bodies().size(), 1u);
-    const Soundness sound = soundnessOf(run.bodies()[0], false);
-    EXPECT_EQ(sound.faults, "");
-    ASSERT_TRUE(sound.converted) << sound.report;
-    EXPECT_TRUE(sound.valid) << sound.report;
-    EXPECT_NEAR(sound.volume, 1.0, 1e-6);
   }
 }
 
