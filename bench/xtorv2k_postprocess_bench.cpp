@@ -36,6 +36,10 @@ xtorv::test::SourceModel recordedBands() {
   return model;
 }
 
+// Each band is a one-face sheet of its own, which by default becomes a loose trimmed face; the
+// series heals connected bands.
+void setTopologyRoad() { Tv_OptionDoc::Set("ImportSingleFace2DShellAsTopology", QIROValue(true)); }
+
 // The series of translations; with workers > 0 on the pool, the last translation joining. The
 // importers stay alive until the series has ended. Answers the wall time in seconds.
 double runSeries(const xtorv::test::SourceModel& model, int workers) {
@@ -69,6 +73,7 @@ void BM_PostProcessSeries(benchmark::State& state) {
   Tv_OptionDoc::Set("PropEdgeReqd", QIROValue(true));
   Tv_OptionDoc::Set("DoSplineResurface", QIROValue(1));
   Tv_OptionDoc::Set("CheckBody", QIROValue(true));
+  setTopologyRoad();
   const xtorv::test::SourceModel model = recordedBands();
   const int workers = static_cast<int>(state.range(0));
   const double calling = runSeries(model, 0);
@@ -84,6 +89,7 @@ void BM_PostProcessSeries(benchmark::State& state) {
 }
 void BM_ImportSeriesWithoutHealing(benchmark::State& state) {
   Tv_OptionDoc::Reset();
+  setTopologyRoad();
   const xtorv::test::SourceModel model = recordedBands();
   for (auto _ : state) state.SetIterationTime(runSeries(model, 0));
   state.counters["documents"] = kDocuments;

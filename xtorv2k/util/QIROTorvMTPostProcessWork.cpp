@@ -80,11 +80,20 @@ outcome QIROTorvMTPostProcessWork::MergeHistory(HISTORY_STREAM* stream) {
       itemState->compress();
       BULLETIN_BOARD* moved = itemState->first_board();
       itemState->set_first_board(nullptr);
-      moved->set_owner(mainState);
-      moved->set_next(mainState->first_board());
-      mainState->set_first_board(moved);
       for (int i = 0; i < moved->bulletin_count(); ++i) moved->bulletin(i)->set_history(main);
-      if (moved->next() != nullptr) moved->merge_next(1);
+      // The item's records join the main stream's newest record: absorbing the item's board costs
+      // its own size, where absorbing the main stream's (which grows with every item joined)
+      // would make the join of a series grow with the square of its length.
+      BULLETIN_BOARD* newest = mainState->first_board();
+      if (newest != nullptr && !newest->is_open() && !moved->is_open() && moved->next() == nullptr) {
+        newest->absorb(moved);
+        delete moved;
+      } else {
+        moved->set_owner(mainState);
+        moved->set_next(newest);
+        mainState->set_first_board(moved);
+        if (moved->next() != nullptr) moved->merge_next(1);
+      }
     }
   API_LOGGING_END
   return result;
