@@ -17,17 +17,23 @@
 #include "qirotorvbase/Tv_AttribTransfer.h"
 #include "qirotorvbase/Tv_OptionDoc.h"
 #include "stitch/tv_stitchce.h"
+#include "stitch/tv_stitchcntl.h"
 #include "tplgy/tv_bodytag.h"
 #include "tplgy/tv_cocoontag.h"
+#include "tplgy/tv_coedgetag.h"
 #include "tplgy/tv_facetag.h"
 #include "tplgy/tv_tagwalk.h"
 #include "util/QIROTorvBRepAttribTransfer.h"
 #include "veltorv/BODY.h"
+#include "veltorv/COEDGE.h"
+#include "veltorv/EDGE.h"
 #include "veltorv/ENTITY_LIST.h"
 #include "veltorv/FACE.h"
+#include "veltorv/LOOP.h"
 #include "veltorv/LUMP.h"
 #include "veltorv/SHELL.h"
 #include "veltorv/SURFACE.h"
+#include "veltorv/VELtolerance.h"
 #include "veltorv/api_block.h"
 #include "veltorv/api_topology.h"
 #include "veltorv/surface.h"
@@ -164,6 +170,39 @@ void releaseSolidGeometry(QIROBRepExporter* source, const std::vector<QIROIdenti
   }
 }
 
+// The stitch creator gives every coedge of a face it makes from the source's loops an edge of its
+// own; on a closed surface the two coedges the face has along its seam are then two edges lying
+// on each other, a slit through the face. They become partners on one edge again, as the source
+// has them: that is the face's own topology, not a joining of faces. (The faces the trim-face
+// control rebuilds keep their seams as it makes them.)
+void closeSeams(FACE* face) {
+  const SURFACE* geometry = face != nullptr ? face->geometry() : nullptr;
+  if (geometry == nullptr) return;
+  const surface& sf = geometry->equation();
+  if (!sf.closed_u() && !sf.closed_v() && !sf.periodic_u() && !sf.periodic_v()) return;
+  std::vector<COEDGE*> loose;
+  for (LOOP* loop = face->loop(); loop != nullptr; loop = loop->next()) {
+    COEDGE* start = loop->start();
+    COEDGE* c = start;
+    for (std::size_t guard = 0; c != nullptr && guard < 100000; ++guard) {
+      if (c->partner() == nullptr && c->edge() != nullptr && c->edge()->geometry() != nullptr) loose.push_back(c);
+      c = c->next();
+      if (c == start) break;
+    }
+  }
+  for (std::size_t i = 0; i < loose.size(); ++i) {
+    for (std::size_t j = i + 1; j < loose.size() && loose[i] != nullptr; ++j) {
+      if (loose[j] == nullptr || !coedgesMatch(asTag<Tv_CoedgeTag>(loose[i]), asTag<Tv_CoedgeTag>(loose[j]), VELresfit)) {
+        continue;
+      }
+      if (mergeCoedgeOntoEdge(loose[i], loose[j], true)) {
+        loose[i] = nullptr;
+        loose[j] = nullptr;
+      }
+    }
+  }
+}
+
 }  // namespace
 
 VELIResult QIROTorvBRepImporter::ImportSolidAsTrimmedSheets(QIROBRepExporter* source, const QIROIdentifier& body,
@@ -235,6 +274,7 @@ VELIResult QIROTorvBRepImporter::importTrimmedSheets(QIROBRepExporter* source, c
         source->GetNumberOfLoopsFromFace(f, loops);
         Tv_FaceTag* tag = loops > 0 ? stitch.CreateFace(f, source) : stitch.CreateFaceFromFreeFaceSurface(f, source);
         if (FACE* face = asEntity<FACE>(tag); face != nullptr) {
+          closeSeams(face);
           if (f.IsValid()) faceMap.insert(face, f);
           QIROEndTranslateEntityEvent::Fire(kOk, f, madeFace(face, this));
           faceCallback.setEntityCallback(f.GetNativePointer(), face);

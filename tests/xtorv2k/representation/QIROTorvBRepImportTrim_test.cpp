@@ -2,6 +2,7 @@
 // own, made directly or through the trim-face control) and free surfaces as marked one-face
 // sheets: the sheets OCCT accepts, the events pairing source and made entities, layers, labels
 // and marks.
+#include <set>
 #include <string>
 #include <vector>
 
@@ -19,7 +20,6 @@
 #include "support/kernel/OcctBody.h"
 #include "util/QIROTorvBRepAttribTransfer.h"
 #include "veltorv/BODY.h"
-#include "veltorv/COEDGE.h"
 #include "veltorv/ENTITY_LIST.h"
 #include "veltorv/FACE.h"
 #include "veltorv/LUMP.h"
@@ -44,11 +44,24 @@ std::vector<FACE*> facesOf(BODY* body) {
   return faces;
 }
 
-int partneredCoedges(BODY* body) {
+int edgeCount(BODY* body) {
   ENTITY_LIST list;
-  api_get_coedges(body, list);
+  api_get_edges(body, list);
+  return list.count();
+}
+
+// The edges of the source face: its coedges' edges, each once (a seam's two coedges share one).
+int sourceEdgeCount(const SourceModel& model, const xtorv::test::SourceFace& face) {
+  std::set<int> edges;
+  for (int l : face.loops) {
+    for (int c : model.loops[static_cast<std::size_t>(l)].coedges) edges.insert(model.coedges[static_cast<std::size_t>(c)].edge);
+  }
+  return static_cast<int>(edges.size());
+}
+
+int sourceCoedgeCount(const SourceModel& model, const xtorv::test::SourceFace& face) {
   int n = 0;
-  for (int i = 0; i < list.count(); ++i) n += static_cast<COEDGE*>(list[i])->partner() != nullptr ? 1 : 0;
+  for (int l : face.loops) n += static_cast<int>(model.loops[static_cast<std::size_t>(l)].coedges.size());
   return n;
 }
 
@@ -97,9 +110,11 @@ protected:
 };
 
 // The solids of a block and of a capped cylinder as face soups, on both routes: one sheet of one
-// face per source face, nothing partnered, each sheet sound for the checker and OCCT, the areas
-// adding up to the solid's; the events pair every source face with its face and the body with
-// all its sheets.
+// face per source face, no face sharing anything with another, each sheet sound for the checker
+// and OCCT, the areas adding up to the solid's; the events pair every source face with its face
+// and the body with all its sheets. A face built from the source's loops keeps its seam as one
+// edge (the cylinder's side face has the source face's three edges); the trim-face control's
+// faces have an edge for every coedge.
 TEST_F(TrimmedSheets, SolidsBecomeFaceSoupsOfSoundTrimmedFaces) {
   struct Case {
     const char* name;
@@ -126,9 +141,14 @@ TEST_F(TrimmedSheets, SolidsBecomeFaceSoupsOfSoundTrimmedFaces) {
     EXPECT_EQ(run.result, QIROResult::Ok);
     ASSERT_EQ(run.bodies().size(), n);
     double area = 0.0;
+    int edges = 0;
+    int expectedEdges = 0;
+    for (const auto& face : model.faces) {
+      expectedEdges += c.repairTrim ? sourceCoedgeCount(model, face) : sourceEdgeCount(model, face);
+    }
     for (BODY* sheet : run.bodies()) {
       ASSERT_EQ(facesOf(sheet).size(), 1u);
-      EXPECT_EQ(partneredCoedges(sheet), 0);
+      edges += edgeCount(sheet);
       EXPECT_EQ(xtorv::test::describe(xtorv::test::checkBody(sheet)), "");
       const xtorv::test::OcctBody occt(sheet);
       ASSERT_TRUE(occt.converted()) << occt.error();
@@ -137,6 +157,7 @@ TEST_F(TrimmedSheets, SolidsBecomeFaceSoupsOfSoundTrimmedFaces) {
       area += occt.area();
     }
     EXPECT_NEAR(area, original.area(), 1e-6 * original.area());
+    EXPECT_EQ(edges, expectedEdges);
 
     std::vector<std::string> stages;
     for (const QIROConversionStageEvent* s : events->ofType<QIROConversionStageEvent>()) {

@@ -59,12 +59,9 @@ const Route kRoutes[] = {
     {"DefaultGeometryImporter", true, false, false},
 };
 
-// One-face sheets come back as connected topology too (by default they become trimmed faces of
-// their own, whose seams are two edges; the trimmed paths have their tests).
 void setRoute(const Route& route) {
   Tv_OptionDoc::Set(QIROString("UseDefaultGeomImporter"), QIROValue(route.defaultImporter));
   Tv_OptionDoc::Set(QIROString("AcceptPCurvesForAnalytics"), QIROValue(route.analyticPcurves));
-  Tv_OptionDoc::Set(QIROString("ImportSingleFace2DShellAsTopology"), QIROValue(true));
 }
 
 // Every kernel fixture that is one body of faces (the wires and acorns have their own tests),
