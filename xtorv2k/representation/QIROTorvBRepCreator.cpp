@@ -1,6 +1,7 @@
 // The body creator's lookups, alias import and build operations; the finishing passes are in
 // QIROTorvBRepCreatorFinish.cpp.
 #include "representation/QIROTorvBRepCreator.h"
+#include "representation/QIROTorvSourceWalk.h"
 
 #include <initializer_list>
 #include <unordered_set>
@@ -217,37 +218,13 @@ int QIROTorvBRepCreator::requestShellFaces(const QIROIdentifier& shell) {
 
 int QIROTorvBRepCreator::requestSolidFaces(const QIROIdentifier& body) {
   int count = 0;
-  int lumps = 0;
-  exporter_->GetNumberOfLumpsFromBody(body, lumps);
-  for (int l = 0; l < lumps; ++l) {
-    QIROIdentifier lump;
-    exporter_->GetLumpFromBody(body, l, lump);
-    int volumes = 0;
-    exporter_->GetNumberOfVolumesFromLump(lump, volumes);
-    for (int v = 0; v < volumes; ++v) {
-      QIROIdentifier volume;
-      exporter_->GetVolumeFromLump(lump, v, volume);
-      int shells = 0;
-      exporter_->GetNumberOfShellsFromVolume(volume, shells);
-      for (int s = 0; s < shells; ++s) {
-        QIROIdentifier shell;
-        exporter_->GetShellFromVolume(volume, s, shell);
-        count += requestShellFaces(shell);
-      }
-    }
-  }
+  xtorv2k::detail::forEachSolidShell(*exporter_, body, [&](const QIROIdentifier& shell) { count += requestShellFaces(shell); });
   return count;
 }
 
 int QIROTorvBRepCreator::request2DShellFaces(const QIROIdentifier& body) {
   int count = 0;
-  int shells = 0;
-  exporter_->GetNumberOf2DShellsFromBody(body, shells);
-  for (int s = 0; s < shells; ++s) {
-    QIROIdentifier shell;
-    exporter_->Get2DShellFromBody(body, s, shell);
-    count += requestShellFaces(shell);
-  }
+  xtorv2k::detail::forEach2DShell(*exporter_, body, [&](const QIROIdentifier& shell) { count += requestShellFaces(shell); });
   return count;
 }
 

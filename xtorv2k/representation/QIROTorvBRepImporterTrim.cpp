@@ -16,6 +16,7 @@
 #include "qiroovrel/QIROIdentifiers.h"
 #include "qirotorvbase/Tv_AttribTransfer.h"
 #include "qirotorvbase/Tv_OptionDoc.h"
+#include "representation/QIROTorvSourceWalk.h"
 #include "stitch/tv_stitchce.h"
 #include "stitch/tv_stitchcntl.h"
 #include "tplgy/tv_bodytag.h"
@@ -106,38 +107,14 @@ void appendShellFaces(QIROBRepExporter* source, const QIROIdentifier& shell, std
 // The faces of every shell of every volume of every lump of the body, in that order.
 std::vector<QIROIdentifier> solidFaces(QIROBRepExporter* source, const QIROIdentifier& body) {
   std::vector<QIROIdentifier> faces;
-  int lumps = 0;
-  source->GetNumberOfLumpsFromBody(body, lumps);
-  for (int l = 0; l < lumps; ++l) {
-    QIROIdentifier lump;
-    source->GetLumpFromBody(body, l, lump);
-    int volumes = 0;
-    source->GetNumberOfVolumesFromLump(lump, volumes);
-    for (int v = 0; v < volumes; ++v) {
-      QIROIdentifier volume;
-      source->GetVolumeFromLump(lump, v, volume);
-      int shells = 0;
-      source->GetNumberOfShellsFromVolume(volume, shells);
-      for (int s = 0; s < shells; ++s) {
-        QIROIdentifier shell;
-        source->GetShellFromVolume(volume, s, shell);
-        appendShellFaces(source, shell, faces);
-      }
-    }
-  }
+  xtorv2k::detail::forEachSolidShell(*source, body, [&](const QIROIdentifier& shell) { appendShellFaces(source, shell, faces); });
   return faces;
 }
 
 // The faces of the body's 2D shells, shell by shell.
 std::vector<QIROIdentifier> shellFaces(QIROBRepExporter* source, const QIROIdentifier& body) {
   std::vector<QIROIdentifier> faces;
-  int shells = 0;
-  source->GetNumberOf2DShellsFromBody(body, shells);
-  for (int s = 0; s < shells; ++s) {
-    QIROIdentifier shell;
-    source->Get2DShellFromBody(body, s, shell);
-    appendShellFaces(source, shell, faces);
-  }
+  xtorv2k::detail::forEach2DShell(*source, body, [&](const QIROIdentifier& shell) { appendShellFaces(source, shell, faces); });
   return faces;
 }
 
