@@ -18,7 +18,15 @@
 #include "support/files/RealFiles.h"
 #include "support/kernel/BodyChecker.h"
 #include "veltorv/BODY.h"
+#include "veltorv/CURVE.h"
+#include "veltorv/EDGE.h"
+#include "veltorv/ENTITY_LIST.h"
+#include "veltorv/FACE.h"
+#include "veltorv/SURFACE.h"
+#include "veltorv/api_topology.h"
+#include "veltorv/curve.h"
 #include "veltorv/entity_registry.h"
+#include "veltorv/surface.h"
 
 namespace xtorv::test {
 namespace {
@@ -129,6 +137,80 @@ TEST_P(RealFileTable, ImportRoadAchievesTheRecordedFigures) {
                     row.file->name, f.now, f.what, f.recorded);
       }
     }
+  }
+  EXPECT_EQ(live_entity_count(), liveBefore) << "the road left kernel entities behind";
+}
+
+// What a file's kernel bodies are, taken together: counts of every entity kind, the total edge
+// length and the census of surface and curve kinds.
+struct Fingerprint {
+  BodyCounts counts;
+  double edgeLength = 0.0;
+  std::map<std::string, int> surfaces;
+  std::map<std::string, int> curves;
+};
+
+Fingerprint fingerprintOf(const std::vector<BODY*>& bodies) {
+  Fingerprint f;
+  for (BODY* body : bodies) {
+    const BodyCounts c = countsOf(body);
+    f.counts.lumps += c.lumps;
+    f.counts.shells += c.shells;
+    f.counts.faces += c.faces;
+    f.counts.loops += c.loops;
+    f.counts.coedges += c.coedges;
+    f.counts.edges += c.edges;
+    f.counts.vertices += c.vertices;
+    ENTITY_LIST faces;
+    api_get_faces(body, faces);
+    for (ENTITY* e = (faces.init(), faces.next()); e != nullptr; e = faces.next()) {
+      const FACE* face = static_cast<const FACE*>(e);
+      ++f.surfaces[face->geometry() != nullptr ? face->geometry()->equation().type_name() : "none"];
+    }
+    ENTITY_LIST edges;
+    api_get_edges(body, edges);
+    for (ENTITY* e = (edges.init(), edges.next()); e != nullptr; e = edges.next()) {
+      const EDGE* edge = static_cast<const EDGE*>(e);
+      ++f.curves[edge->geometry() != nullptr ? edge->geometry()->equation().type_name() : "none"];
+      f.edgeLength += edge->length(false);
+    }
+  }
+  return f;
+}
+
+// A file that comes through valid comes back the same: its bodies exported into OCCT, presented
+// again by the source and imported again have the first import's fingerprint.
+TEST_P(RealFileTable, ValidBodiesComeBackTheSameThroughTheExportRoad) {
+  const Row& row = GetParam();
+  std::string why;
+  const std::string path = findRealFile(*row.file, why);
+  if (path.empty()) GTEST_SKIP() << why;
+  if (row.benchmarkOnly != nullptr) GTEST_SKIP() << row.file->name << ": " << row.benchmarkOnly;
+  if (row.valid < row.bodies) GTEST_SKIP() << row.file->name << " does not come through valid yet";
+  const int liveBefore = live_entity_count();
+  {
+    ImportRoad first;
+    std::string error;
+    ASSERT_TRUE(first.read(path, error)) << error;
+    first.import();
+    const Fingerprint before = fingerprintOf(first.bodies());
+    const ExportedBody exported = first.exportAll();
+    ASSERT_TRUE(exported.valid) << exported.report;
+    ImportRoad again;
+    again.present(exported.shape, first.sourceSystem());
+    again.import();
+    const Fingerprint after = fingerprintOf(again.bodies());
+    EXPECT_EQ(again.bodies().size(), first.bodies().size());
+    EXPECT_EQ(after.counts.lumps, before.counts.lumps);
+    EXPECT_EQ(after.counts.shells, before.counts.shells);
+    EXPECT_EQ(after.counts.faces, before.counts.faces);
+    EXPECT_EQ(after.counts.loops, before.counts.loops);
+    EXPECT_EQ(after.counts.coedges, before.counts.coedges);
+    EXPECT_EQ(after.counts.edges, before.counts.edges);
+    EXPECT_EQ(after.counts.vertices, before.counts.vertices);
+    EXPECT_NEAR(after.edgeLength, before.edgeLength, 1e-9 * before.edgeLength);
+    EXPECT_EQ(after.surfaces, before.surfaces);
+    EXPECT_EQ(after.curves, before.curves);
   }
   EXPECT_EQ(live_entity_count(), liveBefore) << "the road left kernel entities behind";
 }
