@@ -153,14 +153,7 @@ struct Fingerprint {
 Fingerprint fingerprintOf(const std::vector<BODY*>& bodies) {
   Fingerprint f;
   for (BODY* body : bodies) {
-    const BodyCounts c = countsOf(body);
-    f.counts.lumps += c.lumps;
-    f.counts.shells += c.shells;
-    f.counts.faces += c.faces;
-    f.counts.loops += c.loops;
-    f.counts.coedges += c.coedges;
-    f.counts.edges += c.edges;
-    f.counts.vertices += c.vertices;
+    f.counts += countsOf(body);
     ENTITY_LIST faces;
     api_get_faces(body, faces);
     for (ENTITY* e = (faces.init(), faces.next()); e != nullptr; e = faces.next()) {
@@ -201,13 +194,7 @@ TEST_P(RealFileTable, ValidBodiesComeBackTheSameThroughTheExportRoad) {
     again.import();
     const Fingerprint after = fingerprintOf(again.bodies());
     EXPECT_EQ(again.bodies().size(), first.bodies().size());
-    EXPECT_EQ(after.counts.lumps, before.counts.lumps);
-    EXPECT_EQ(after.counts.shells, before.counts.shells);
-    EXPECT_EQ(after.counts.faces, before.counts.faces);
-    EXPECT_EQ(after.counts.loops, before.counts.loops);
-    EXPECT_EQ(after.counts.coedges, before.counts.coedges);
-    EXPECT_EQ(after.counts.edges, before.counts.edges);
-    EXPECT_EQ(after.counts.vertices, before.counts.vertices);
+    EXPECT_EQ(after.counts.text(), before.counts.text());
     EXPECT_NEAR(after.edgeLength, before.edgeLength, 1e-9 * before.edgeLength);
     EXPECT_EQ(after.surfaces, before.surfaces);
     EXPECT_EQ(after.curves, before.curves);
@@ -217,11 +204,7 @@ TEST_P(RealFileTable, ValidBodiesComeBackTheSameThroughTheExportRoad) {
 
 INSTANTIATE_TEST_SUITE_P(DeveloperFiles, RealFileTable, ::testing::ValuesIn(kTable),
                          [](const ::testing::TestParamInfo<Row>& param) {
-                           std::string name = param.param.file->name;
-                           for (char& c : name) {
-                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-                           }
-                           return name;
+                           return testNameOf(*param.param.file);
                          });
 
 }  // namespace

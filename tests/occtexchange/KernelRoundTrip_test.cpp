@@ -104,14 +104,7 @@ TEST_F(KernelRoundTrip, EveryFixtureComesOutValidWithItsVolumeAndArea) {
     double volume = 0.0;
     double area = 0.0;
     for (BODY* b : back) {
-      const BodyCounts c = countsOf(b);
-      after.lumps += c.lumps;
-      after.shells += c.shells;
-      after.faces += c.faces;
-      after.loops += c.loops;
-      after.coedges += c.coedges;
-      after.edges += c.edges;
-      after.vertices += c.vertices;
+      after += countsOf(b);
       EXPECT_EQ(kindOf(b), kindOf(body));
       // The kernel keeps no parameter curves on analytic faces; the bridge wants them all.
       sg_add_pcurves_to_entity(b, false);
@@ -121,13 +114,7 @@ TEST_F(KernelRoundTrip, EveryFixtureComesOutValidWithItsVolumeAndArea) {
       area += again.area();
     }
     EXPECT_EQ(static_cast<int>(back.size()), std::max(1, before.lumps));
-    EXPECT_EQ(after.lumps, before.lumps);
-    EXPECT_EQ(after.shells, before.shells);
-    EXPECT_EQ(after.faces, before.faces);
-    EXPECT_EQ(after.loops, before.loops);
-    EXPECT_EQ(after.coedges, before.coedges);
-    EXPECT_EQ(after.edges, before.edges);
-    EXPECT_EQ(after.vertices, before.vertices);
+    EXPECT_EQ(after.text(), before.text());
     expectClose(volume, bridge.volume(), f.relative);
     expectClose(area, bridge.area(), f.relative);
   }

@@ -4,13 +4,6 @@
 // OCCT stores none, and fixing really switched off.
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <cstdio>
-#include <fstream>
-#include <iterator>
-#include <set>
-#include <string>
-
 #include <BRepGProp.hxx>
 #include <BRep_Tool.hxx>
 #include <GProp_GProps.hxx>
@@ -22,7 +15,13 @@
 #include <TopoDS.hxx>
 #include <TopoDS_Edge.hxx>
 #include <TopoDS_Face.hxx>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
 #include <gp_Pnt2d.hxx>
+#include <iterator>
+#include <set>
+#include <string>
 
 #include "RawOcctRead.h"
 #include "occtexchange/OcctFixedRead.h"
@@ -82,10 +81,9 @@ struct FileCase {
 constexpr double kClose = 1e-6;
 
 const FileCase kFiles[] = {
-    {&kNozzleStep, "STEP", true},    {&kNozzleIges, "IGES", true},
-    {&kHammerIges, "IGES", true},    {&kScrewStep, "STEP", true},
-    {&kLinkrodsStep, "STEP", false}, {&kAssemblyStep, "STEP", false},
-    {&kHalterStep, "STEP", true},    {&kHalterIges, "IGES", true},
+    {&kNozzleStep, "STEP", true}, {&kNozzleIges, "IGES", true},    {&kHammerIges, "IGES", true},
+    {&kScrewStep, "STEP", true},  {&kLinkrodsStep, "STEP", false}, {&kAssemblyStep, "STEP", false},
+    {&kHalterStep, "STEP", true}, {&kHalterIges, "IGES", true},
 };
 
 class OcctSourceRealFile : public ::testing::TestWithParam<FileCase> {};
@@ -130,7 +128,8 @@ TEST_P(OcctSourceRealFile, AnswersWhatOcctHoldsOfTheFile) {
         const double v = span.v.low + fv * (span.v.high - span.v.low);
         Vec3 position{}, normal{};
         ASSERT_TRUE(evaluateSurface(surface, u, v, position, normal)) << "face " << i;
-        EXPECT_LT(distance(position, occt->Value(u, v)), kClose) << "face " << i << " type " << *surface.type;
+        EXPECT_LT(distance(position, occt->Value(u, v)), kClose)
+            << "face " << i << " type " << *surface.type;
         ++checked;
       }
     }
@@ -144,7 +143,8 @@ TEST_P(OcctSourceRealFile, AnswersWhatOcctHoldsOfTheFile) {
     for (double f : {0.0, 0.3, 1.0}) {
       const double s = first + f * (last - first);
       Vec3 position{}, derivative{};
-      ASSERT_TRUE(evaluateCurve(model.curves[static_cast<std::size_t>(edge.curve)], s, position, derivative));
+      ASSERT_TRUE(evaluateCurve(model.curves[static_cast<std::size_t>(edge.curve)], s, position,
+                                derivative));
       EXPECT_LT(distance(position, occt->Value(s)), kClose) << "edge " << i;
       ++checked;
     }
@@ -154,8 +154,8 @@ TEST_P(OcctSourceRealFile, AnswersWhatOcctHoldsOfTheFile) {
     const int faceIndex = model.loops[static_cast<std::size_t>(coedge.loop)].face;
     const TopoDS_Face& face = TopoDS::Face(faces(faceIndex + 1));
     const bool forward = coedge.forward.value_or(true);
-    const TopoDS_Edge used = TopoDS::Edge(
-        edges(coedge.edge + 1).Oriented(forward ? TopAbs_FORWARD : TopAbs_REVERSED));
+    const TopoDS_Edge used =
+        TopoDS::Edge(edges(coedge.edge + 1).Oriented(forward ? TopAbs_FORWARD : TopAbs_REVERSED));
     double first = 0.0, last = 0.0;
     const Handle(Geom2d_Curve) occt = BRep_Tool::CurveOnSurface(used, face, first, last);
     ASSERT_FALSE(occt.IsNull());
@@ -198,7 +198,8 @@ TEST(OcctSourceRealFiles, AttributesComeFromTheFile) {
     ASSERT_EQ(parts->model.layers.count(*b.attributes.layer), 1u);
     EXPECT_EQ(parts->model.layers.at(*b.attributes.layer).name.value_or(""), "256");
   }
-  for (const char* part : {"ROD", "PLATE", "L-BRACKET", "BOLT"}) EXPECT_EQ(names.count(part), 1u) << part;
+  for (const char* part : {"ROD", "PLATE", "L-BRACKET", "BOLT"})
+    EXPECT_EQ(names.count(part), 1u) << part;
 }
 
 // OCCT's default reading fixes what the raw reading leaves: the source shows the raw data.
@@ -265,11 +266,7 @@ TEST(OcctSourceRealFiles, FixedReadIsOcctsOwnAndRawShapesAreNotWritten) {
 
 INSTANTIATE_TEST_SUITE_P(Files, OcctSourceRealFile, ::testing::ValuesIn(kFiles),
                          [](const ::testing::TestParamInfo<FileCase>& param) {
-                           std::string name = param.param.file->name;
-                           for (char& c : name) {
-                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-                           }
-                           return name;
+                           return testNameOf(*param.param.file);
                          });
 
 }  // namespace

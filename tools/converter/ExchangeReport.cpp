@@ -129,12 +129,8 @@ int convertExchangeFile(const char* path, const char* output, std::FILE* out, st
   double volume = 0.0;
   double area = 0.0;
   for (std::size_t i = 0; i < bodies.size(); ++i) {
-    const BodyCounts c = countsOf(bodies[i]);
-    std::fprintf(out,
-                 "body %zu: %s; %d lumps, %d shells, %d faces, %d loops, %d coedges, %d edges, "
-                 "%d vertices\n",
-                 i + 1, bodyKindName(kindOf(bodies[i])), c.lumps, c.shells, c.faces, c.loops,
-                 c.coedges, c.edges, c.vertices);
+    std::fprintf(out, "body %zu: %s; %s\n", i + 1, bodyKindName(kindOf(bodies[i])),
+                 countsOf(bodies[i]).text().c_str());
     if (faults[i] == 0) {
       ++sound;
       std::fprintf(out, "  kernel check: sound\n");

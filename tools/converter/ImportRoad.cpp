@@ -118,6 +118,24 @@ const char* bodyKindName(BodyKind kind) {
   return "?";
 }
 
+BodyCounts& BodyCounts::operator+=(const BodyCounts& other) {
+  lumps += other.lumps;
+  shells += other.shells;
+  faces += other.faces;
+  loops += other.loops;
+  coedges += other.coedges;
+  edges += other.edges;
+  vertices += other.vertices;
+  return *this;
+}
+
+std::string BodyCounts::text() const {
+  return std::to_string(lumps) + " lumps, " + std::to_string(shells) + " shells, " +
+         std::to_string(faces) + " faces, " + std::to_string(loops) + " loops, " +
+         std::to_string(coedges) + " coedges, " + std::to_string(edges) + " edges, " +
+         std::to_string(vertices) + " vertices";
+}
+
 BodyCounts countsOf(BODY* body) {
   BodyCounts counts;
   if (body == nullptr) return counts;

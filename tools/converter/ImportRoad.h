@@ -29,6 +29,10 @@ struct BodyCounts {
   int coedges = 0;
   int edges = 0;
   int vertices = 0;
+
+  BodyCounts& operator+=(const BodyCounts& other);
+  // "1 lumps, 1 shells, 14 faces, 14 loops, 52 coedges, 26 edges, 14 vertices"
+  std::string text() const;
 };
 
 // A body with faces is a solid when every face is single-sided and every edge of its faces is

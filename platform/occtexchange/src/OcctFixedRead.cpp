@@ -34,24 +34,22 @@ bool isIges(const std::string& path) {
 
 // OCCT's read with its own resource and sequence, as a program that never touched the
 // parameters would get it.
-TopoDS_Shape readFixed(const std::string& path, bool& read) {
-  read = false;
-  if (isIges(path)) {
-    IGESControl_Reader reader;
-    Interface_Static::SetCVal("read.iges.resource.name", "IGES");
-    Interface_Static::SetCVal("read.iges.sequence", "FromIGES");
-    if (reader.ReadFile(path.c_str()) != IFSelect_RetDone) return TopoDS_Shape();
-    read = true;
-    reader.TransferRoots();
-    return reader.OneShape();
-  }
-  STEPControl_Reader reader;
-  Interface_Static::SetCVal("read.step.resource.name", "STEP");
-  Interface_Static::SetCVal("read.step.sequence", "FromSTEP");
-  if (reader.ReadFile(path.c_str()) != IFSelect_RetDone) return TopoDS_Shape();
-  read = true;
+template <class Reader>
+TopoDS_Shape readWith(const std::string& path, const char* format, bool& read) {
+  const std::string kind = format == std::string("IGES") ? "iges" : "step";
+  Interface_Static::SetCVal(("read." + kind + ".resource.name").c_str(), format);
+  Interface_Static::SetCVal(("read." + kind + ".sequence").c_str(),
+                            ("From" + std::string(format)).c_str());
+  Reader reader;
+  read = reader.ReadFile(path.c_str()) == IFSelect_RetDone;
+  if (!read) return TopoDS_Shape();
   reader.TransferRoots();
   return reader.OneShape();
+}
+
+TopoDS_Shape readFixed(const std::string& path, bool& read) {
+  return isIges(path) ? readWith<IGESControl_Reader>(path, "IGES", read)
+                      : readWith<STEPControl_Reader>(path, "STEP", read);
 }
 
 // The largest tolerance of the faces' edges: sewing closes gaps up to it (and never below a

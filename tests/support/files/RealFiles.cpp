@@ -1,5 +1,6 @@
 #include "support/files/RealFiles.h"
 
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -68,6 +69,14 @@ std::string testOutputFolder() {
   std::error_code error;
   std::filesystem::create_directories(folder, error);
   return folder;
+}
+
+std::string testNameOf(const RealFile& file) {
+  std::string name = file.name;
+  for (char& c : name) {
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  }
+  return name;
 }
 
 std::string findRealFile(const RealFile& file, std::string& why) {

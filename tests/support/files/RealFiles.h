@@ -24,6 +24,9 @@ extern const RealFile kHalterIges;
 // The file's path, or empty with `why` saying what is missing.
 std::string findRealFile(const RealFile& file, std::string& why);
 
+// The file's name as a test name ("nozzle_stp").
+std::string testNameOf(const RealFile& file);
+
 // A folder for files a test writes, inside the build folder; made when missing.
 std::string testOutputFolder();
 
