@@ -2,9 +2,10 @@
 // exchange source, shape fixing off), the connector's import of that raw data into healed kernel
 // bodies, and OCCT's own fixing (ShapeFix_Shape, and sewing for a face soup) of the same raw
 // shape. The ratio import / ShapeFix is measured per file. Peak memory is measured in child
-// processes: the converter's road (read, import, export) against OCCT's fixed read of the file,
-// both above the memory of a child that does nothing.
+// processes started afresh: the converter's road (read, import, export) against OCCT's fixed
+// read of the file, also above the memory of a process that does nothing.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,7 +15,8 @@
 #include <ShapeFix_Shape.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS_Shape.hxx>
-#include <functional>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -108,12 +110,48 @@ void shapeFix(benchmark::State& state, std::string path) {
   }
 }
 
-// The peak resident memory of a child process that runs `work`, in kilobytes.
-double childPeak(const std::function<void()>& work) {
+// Peak memory is measured in a fresh process: this program started again with the job in its
+// environment, which it runs before anything else and ends.
+constexpr const char* kPeakJob = "XTORV_REALFILES_PEAK_JOB";
+
+void runPeakJob(const std::string& job) {
+  const std::size_t colon = job.find(':');
+  const std::string what = job.substr(0, colon);
+  const std::string path = colon == std::string::npos ? std::string() : job.substr(colon + 1);
+  std::string error;
+  if (what == "road") {
+    ImportRoad converter;
+    if (converter.read(path, error)) {
+      converter.import();
+      converter.exportAll();
+    }
+  } else if (what == "occt") {
+    OcctFixedRead::read(path, error);
+  }
+}
+
+const bool kPeakJobRun = [] {
+  const char* job = std::getenv(kPeakJob);
+  if (job == nullptr) return false;
+  runPeakJob(job);
+  std::fflush(nullptr);
+  _exit(0);
+}();
+
+// The peak resident memory of this program run again for the job, in kilobytes.
+double childPeak(const std::string& job) {
   const pid_t child = fork();
   if (child == 0) {
-    work();
-    _exit(0);
+    setenv(kPeakJob, job.c_str(), 1);
+    const int quiet = open("/dev/null", O_WRONLY);
+    if (quiet >= 0) {
+      dup2(quiet, STDOUT_FILENO);
+      dup2(quiet, STDERR_FILENO);
+    }
+    char self[] = "/proc/self/exe";
+    char* const argv[] = {self, nullptr};
+    execv(self, argv);
+    _exit(127);
   }
   int status = 0;
   rusage usage{};
@@ -126,22 +164,14 @@ void peakMemory(benchmark::State& state, std::string path) {
   double road = 0.0;
   double occt = 0.0;
   for (auto _ : state) {
-    base = childPeak([] {});
-    road = childPeak([&] {
-      ImportRoad converter;
-      std::string error;
-      if (!converter.read(path, error)) return;
-      converter.import();
-      converter.exportAll();
-    });
-    occt = childPeak([&] {
-      std::string error;
-      OcctFixedRead::read(path, error);
-    });
+    base = childPeak("idle");
+    road = childPeak("road:" + path);
+    occt = childPeak("occt:" + path);
   }
   state.counters["converter_kB"] = road;
   state.counters["occt_fixed_read_kB"] = occt;
-  state.counters["idle_child_kB"] = base;
+  state.counters["idle_kB"] = base;
+  state.counters["ratio"] = occt > 0.0 ? road / occt : 0.0;
   state.counters["ratio_above_idle"] = occt > base ? (road - base) / (occt - base) : 0.0;
 }
 
