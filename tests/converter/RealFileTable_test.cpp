@@ -46,15 +46,15 @@ struct Row {
 // What the road achieves today (halter comes out inside out).
 const Row kTable[] = {
     {&kNozzleStep, 1, 1, 1, 1, 1, 1},
-    {&kNozzleIges, 1, 1, 0, 0, 0, 0},
+    {&kNozzleIges, 1, 1, 0, 1, 0, 0},
     {&kHammerIges, 1, 0, 0, 0, 0, 0},
-    {&kScrewStep, 1, 1, 0, 0, 1, 1},
+    {&kScrewStep, 1, 1, 1, 1, 1, 1},
     {&kLinkrodsStep, 1, 1, 0, 0, 0, 0,
      "its import takes some 20 s in the kernel's projection of parameter curves onto its spline "
      "faces"},
     {&kAssemblyStep, 18, 18, 18, 18, 18, 18},
-    {&kHalterStep, 1, 1, 0, 0, 0, 0},
-    {&kHalterIges, 1, 0, 0, 0, 0, 0},
+    {&kHalterStep, 1, 1, 1, 1, 0, 0},
+    {&kHalterIges, 1, 0, 1, 1, 0, 0},
 };
 
 bool close(double value, double reference) {

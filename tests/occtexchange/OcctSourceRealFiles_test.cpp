@@ -11,6 +11,7 @@
 #include <Geom_Curve.hxx>
 #include <Geom_Surface.hxx>
 #include <TopExp.hxx>
+#include <TopExp_Explorer.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Edge.hxx>
@@ -134,28 +135,52 @@ TEST_P(OcctSourceRealFile, AnswersWhatOcctHoldsOfTheFile) {
       }
     }
   }
-  for (int i = 0; i < edges.Extent(); ++i) {
-    const SourceEdge& edge = model.edges[static_cast<std::size_t>(i)];
-    if (edge.curve < 0) continue;
-    double first = 0.0, last = 0.0;
-    const Handle(Geom_Curve) occt = BRep_Tool::Curve(TopoDS::Edge(edges(i + 1)), first, last);
-    ASSERT_FALSE(occt.IsNull());
-    for (double f : {0.0, 0.3, 1.0}) {
-      const double s = first + f * (last - first);
-      Vec3 position{}, derivative{};
-      ASSERT_TRUE(evaluateCurve(model.curves[static_cast<std::size_t>(edge.curve)], s, position,
-                                derivative));
-      EXPECT_LT(distance(position, occt->Value(s)), kClose) << "edge " << i;
-      ++checked;
+  // Edges are recorded in the order the loops meet them, which runs a reversed wire backwards:
+  // each recorded curve is found on one of OCCT's edges of the same face (of the whole shape for
+  // a loose edge), in OCCT's own parameter.
+  std::vector<int> occtEdgeOf(model.edges.size(), -1);
+  for (std::size_t i = 0; i < model.edges.size(); ++i) {
+    const SourceEdge& edge = model.edges[i];
+    if (edge.curve < 0 || !edge.domain) continue;
+    std::vector<int> candidates;
+    if (!edge.coedges.empty()) {
+      const SourceCoedge& use = model.coedges[static_cast<std::size_t>(edge.coedges.front())];
+      const int faceIndex = model.loops[static_cast<std::size_t>(use.loop)].face;
+      for (TopExp_Explorer e(faces(faceIndex + 1), TopAbs_EDGE); e.More(); e.Next()) {
+        candidates.push_back(edges.FindIndex(e.Current()));
+      }
+    } else {
+      for (int k = 1; k <= edges.Extent(); ++k) candidates.push_back(k);
     }
+    for (int k : candidates) {
+      if (occtEdgeOf[i] >= 0) break;
+      double first = 0.0, last = 0.0;
+      const Handle(Geom_Curve) occt = BRep_Tool::Curve(TopoDS::Edge(edges(k)), first, last);
+      if (occt.IsNull() || std::abs(first - edge.domain->low) > kClose ||
+          std::abs(last - edge.domain->high) > kClose) {
+        continue;
+      }
+      bool same = true;
+      for (double f : {0.0, 0.3, 1.0}) {
+        const double t = first + f * (last - first);
+        Vec3 position{}, derivative{};
+        ASSERT_TRUE(evaluateCurve(model.curves[static_cast<std::size_t>(edge.curve)], t, position,
+                                  derivative));
+        same = same && distance(position, occt->Value(t)) < kClose;
+      }
+      if (same) occtEdgeOf[i] = k;
+    }
+    EXPECT_GE(occtEdgeOf[i], 1) << "edge " << i << " is on no edge of OCCT's";
+    checked += 3;
   }
   for (const SourceCoedge& coedge : model.coedges) {
-    if (coedge.pcurve < 0) continue;
+    if (coedge.pcurve < 0 || occtEdgeOf[static_cast<std::size_t>(coedge.edge)] < 0) continue;
     const int faceIndex = model.loops[static_cast<std::size_t>(coedge.loop)].face;
     const TopoDS_Face& face = TopoDS::Face(faces(faceIndex + 1));
     const bool forward = coedge.forward.value_or(true);
     const TopoDS_Edge used =
-        TopoDS::Edge(edges(coedge.edge + 1).Oriented(forward ? TopAbs_FORWARD : TopAbs_REVERSED));
+        TopoDS::Edge(edges(occtEdgeOf[static_cast<std::size_t>(coedge.edge)])
+                         .Oriented(forward ? TopAbs_FORWARD : TopAbs_REVERSED));
     double first = 0.0, last = 0.0;
     const Handle(Geom2d_Curve) occt = BRep_Tool::CurveOnSurface(used, face, first, last);
     ASSERT_FALSE(occt.IsNull());

@@ -667,7 +667,7 @@ class Builder {
       const auto coedges =
           list([&](int& n) { return brep_.GetNumberOfCoedgesFromLoop(loop, n); },
                [&](int i, QIROIdentifier& id) { return brep_.GetCoedgeFromLoop(loop, i, id); });
-      int added = 0;
+      std::vector<TopoDS_Edge> inLoop;
       for (const QIROIdentifier& coedge : coedges) {
         QIROIdentifier edgeId;
         if (!ok(brep_.GetEdgeFromCoedge(coedge, edgeId)) || !edgeId.IsValid()) continue;
@@ -687,10 +687,12 @@ class Builder {
           continue;
         }
         uses.push_back(use);
-        builder_.Add(wire, info->edge.Oriented(use.stored));
-        ++added;
+        inLoop.push_back(TopoDS::Edge(info->edge.Oriented(use.stored)));
       }
-      if (added > 0) builder_.Add(made, wire);
+      // A wire lists its edges in the order it runs: a loop turned round runs backwards.
+      if (reversed) std::reverse(inLoop.begin(), inLoop.end());
+      for (const TopoDS_Edge& e : inLoop) builder_.Add(wire, e);
+      if (!inLoop.empty()) builder_.Add(made, wire);
     }
     int preference = 2;
     if (!ok(brep_.GetFaceCurvePreference(face, preference))) preference = 2;

@@ -360,9 +360,14 @@ void RawModelBuilder::addLoops(int faceIndex, BodyMaps& maps) {
       model_.faces[static_cast<std::size_t>(faceIndex)].outerLoop = loopIndex;
     }
     model_.faces[static_cast<std::size_t>(faceIndex)].loops.push_back(loopIndex);
+    // The edges with their orientations in the face; a wire that the face uses reversed runs
+    // its list backwards.
+    std::vector<TopoDS_Edge> inOrder;
     for (TopoDS_Iterator it(wires[k]); it.More(); it.Next()) {
-      if (it.Value().ShapeType() != TopAbs_EDGE) continue;
-      const TopoDS_Edge& used = TopoDS::Edge(it.Value());
+      if (it.Value().ShapeType() == TopAbs_EDGE) inOrder.push_back(TopoDS::Edge(it.Value()));
+    }
+    if (wires[k].Orientation() == TopAbs_REVERSED) std::reverse(inOrder.begin(), inOrder.end());
+    for (const TopoDS_Edge& used : inOrder) {
       const int found = maps.edges.FindIndex(used);
       if (found == 0) continue;
       CoedgeRecord coedge;
