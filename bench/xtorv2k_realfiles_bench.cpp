@@ -6,7 +6,6 @@
 // read of the file, also above the memory of a process that does nothing.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -130,33 +129,57 @@ void runPeakJob(const std::string& job) {
   }
 }
 
+// The process's own peak resident memory in kilobytes (VmHWM: a fresh process starts its own,
+// which a forked child's resource usage would not).
+double ownPeak() {
+  std::FILE* status = std::fopen("/proc/self/status", "r");
+  if (status == nullptr) return 0.0;
+  char line[256];
+  double kilobytes = 0.0;
+  while (std::fgets(line, sizeof line, status) != nullptr) {
+    if (std::sscanf(line, "VmHWM: %lf", &kilobytes) == 1) break;
+  }
+  std::fclose(status);
+  return kilobytes;
+}
+
 const bool kPeakJobRun = [] {
   const char* job = std::getenv(kPeakJob);
   if (job == nullptr) return false;
   runPeakJob(job);
+  std::printf("%.0f\n", ownPeak());
   std::fflush(nullptr);
   _exit(0);
 }();
 
 // The peak resident memory of this program run again for the job, in kilobytes.
 double childPeak(const std::string& job) {
+  int channel[2];
+  if (pipe(channel) != 0) return 0.0;
   const pid_t child = fork();
   if (child == 0) {
     setenv(kPeakJob, job.c_str(), 1);
+    dup2(channel[1], STDOUT_FILENO);
     const int quiet = open("/dev/null", O_WRONLY);
-    if (quiet >= 0) {
-      dup2(quiet, STDOUT_FILENO);
-      dup2(quiet, STDERR_FILENO);
-    }
+    if (quiet >= 0) dup2(quiet, STDERR_FILENO);
+    close(channel[0]);
     char self[] = "/proc/self/exe";
     char* const argv[] = {self, nullptr};
     execv(self, argv);
     _exit(127);
   }
+  close(channel[1]);
+  std::string text;
+  char buffer[64];
+  ssize_t n = 0;
+  while (child > 0 && (n = read(channel[0], buffer, sizeof buffer)) > 0)
+    text.append(buffer, static_cast<std::size_t>(n));
+  close(channel[0]);
   int status = 0;
-  rusage usage{};
-  if (child < 0 || wait4(child, &status, 0, &usage) != child) return 0.0;
-  return static_cast<double>(usage.ru_maxrss);
+  if (child > 0) waitpid(child, &status, 0);
+  // The job's own output comes first; its peak is the last line.
+  const std::size_t last = text.find_last_of('\n', text.size() >= 2 ? text.size() - 2 : 0);
+  return std::atof(text.c_str() + (last == std::string::npos ? 0 : last + 1));
 }
 
 void peakMemory(benchmark::State& state, std::string path) {
