@@ -43,13 +43,14 @@ struct Row {
   const char* benchmarkOnly = nullptr;
 };
 
-// What the road achieves today (halter comes out inside out).
+// What the road achieves today: halter comes out inside out; screw's thread edges lie 0.003 off
+// their spline face while the import keeps them precise.
 const Row kTable[] = {
     {&kNozzleStep, 1, 1, 1, 1, 1, 1},
     {&kNozzleIges, 1, 1, 0, 1, 0, 0},
     {&kHammerIges, 1, 0, 0, 0, 0, 0},
-    {&kScrewStep, 1, 1, 1, 1, 1, 1},
-    {&kLinkrodsStep, 1, 1, 0, 0, 0, 0,
+    {&kScrewStep, 1, 1, 1, 1, 0, 1},
+    {&kLinkrodsStep, 1, 1, 0, 1, 0, 0,
      "its import takes some 20 s in the kernel's projection of parameter curves onto its spline "
      "faces"},
     {&kAssemblyStep, 18, 18, 18, 18, 18, 18},

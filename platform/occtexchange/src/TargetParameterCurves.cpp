@@ -234,24 +234,33 @@ std::string settleTolerance(const TopoDS_Edge& edge) {
   if (BRep_Tool::Degenerated(edge)) return std::string();
   double deviation = 0.0;
   ShapeAnalysis_Edge analysis;
-  if (!analysis.CheckSameParameter(edge, deviation)) return std::string();
-  if (deviation > kFitTolerance) {
+  // Denser than OCCT's default sampling, so that its check finds nothing this one missed.
+  constexpr int kSamples = 64;
+  constexpr double kMargin = 1.05;
+  if (!analysis.CheckSameParameter(edge, deviation, kSamples)) return std::string();
+  // A tolerant edge's curves may lie its tolerance apart, besides the fit.
+  const double allowed = kFitTolerance + BRep_Tool::Tolerance(edge);
+  if (deviation > allowed) {
     // A curve on the edge that only runs at another pace is given OCCT's same-parameter
     // form, as OCCT's own translators do with the curves of a file.
     BRep_Builder().SameParameter(edge, Standard_False);
-    BRepLib::SameParameter(edge, kFitTolerance);
-    if (!analysis.CheckSameParameter(edge, deviation) || deviation <= kFitTolerance) {
-      if (deviation > BRep_Tool::Tolerance(edge))
-        BRep_Builder().UpdateEdge(edge, deviation * 1.001);
+    BRepLib::SameParameter(edge, allowed);
+    const bool within =
+        !analysis.CheckSameParameter(edge, deviation, kSamples) || deviation <= allowed;
+    if (within && BRep_Tool::SameParameter(edge)) {
+      if (deviation * kMargin > BRep_Tool::Tolerance(edge))
+        BRep_Builder().UpdateEdge(edge, deviation * kMargin);
       fitVertices(edge);
       return std::string();
     }
+    if (!BRep_Tool::SameParameter(edge))
+      return "parameter curve that OCCT cannot bring to the pace of its edge";
     char text[96];
-    std::snprintf(text, sizeof text, "parameter curve %.3g from its edge (more than %g)", deviation,
-                  kFitTolerance);
+    std::snprintf(text, sizeof text, "parameter curve %.3g from its edge (more than %.3g)",
+                  deviation, allowed);
     return text;
   }
-  BRep_Builder().UpdateEdge(edge, deviation * 1.001);
+  BRep_Builder().UpdateEdge(edge, deviation * kMargin);
   fitVertices(edge);
   return std::string();
 }
