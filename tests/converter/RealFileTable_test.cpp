@@ -44,11 +44,12 @@ struct Row {
 };
 
 // What the road achieves today: halter comes out inside out; screw's thread edges lie 0.003 off
-// their spline face while the import keeps them precise.
+// their spline face while the import keeps them precise; nozzle.igs comes out 3e-5 larger than
+// OCCT reads it; hammer's 45 faces make one lump of 45 shells, of which the export gives one.
 const Row kTable[] = {
     {&kNozzleStep, 1, 1, 1, 1, 1, 1},
-    {&kNozzleIges, 1, 1, 0, 1, 0, 0},
-    {&kHammerIges, 1, 0, 0, 0, 0, 0},
+    {&kNozzleIges, 1, 1, 1, 1, 1, 0},
+    {&kHammerIges, 1, 0, 0, 0, 0, 0, "its import takes some 15 s in the IGES recipe"},
     {&kScrewStep, 1, 1, 1, 1, 0, 1},
     {&kLinkrodsStep, 1, 1, 0, 1, 0, 0,
      "its import takes some 20 s in the kernel's projection of parameter curves onto its spline "

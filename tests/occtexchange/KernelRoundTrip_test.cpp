@@ -54,9 +54,6 @@ TEST_F(KernelRoundTrip, EveryFixtureComesOutValidWithItsVolumeAndArea) {
     BODY* (*make)();
     bool valid;
     double relative;
-    // Entities the kernel's checker finds faulty in what comes back: the one-edge wire comes
-    // back with its second coedge starting where the first starts.
-    int faultsBack = 0;
   };
   const Fixture kFixtures[] = {
       {"UnitBlock", makeUnitBlock, true, 1e-6},
@@ -68,7 +65,7 @@ TEST_F(KernelRoundTrip, EveryFixtureComesOutValidWithItsVolumeAndArea) {
       {"Sphere", makeSphere, true, 1e-6},
       {"Torus", makeTorus, true, 1e-6},
       {"SplineBand", makeSplineBand, true, 5e-3},
-      {"LineWire", makeLineWire, true, 1e-6, 1},
+      {"LineWire", makeLineWire, true, 1e-6},
       {"TriangleWire", makeTriangleWire, true, 1e-6},
       {"TwoLumpBlocks", makeTwoLumpBlocks, true, 1e-6},
       {"BlocksSharingEdge", makeBlocksSharingEdge, false, 1e-6},
@@ -109,7 +106,7 @@ TEST_F(KernelRoundTrip, EveryFixtureComesOutValidWithItsVolumeAndArea) {
     for (BODY* b : back) {
       after += countsOf(b);
       EXPECT_EQ(kindOf(b), kindOf(body));
-      EXPECT_EQ(ImportRoad::checkerFaults(b), f.faultsBack);
+      EXPECT_EQ(ImportRoad::checkerFaults(b), 0);
       // The kernel keeps no parameter curves on analytic faces; the bridge wants them all.
       sg_add_pcurves_to_entity(b, false);
       const OcctBody again(b);

@@ -141,11 +141,10 @@ int convertExchangeFile(const char* path, const char* output, std::FILE* out, st
     valid += e.valid ? 1 : 0;
     volume += e.shape.volume();
     area += e.shape.area();
-    std::fprintf(out,
-                 "  exported: %d solids, %d faces; %s by OCCT's check; volume %.9g, area %.9g\n",
+    const std::string verdict = e.valid ? "valid by OCCT's check" : "not valid (" + e.report + ")";
+    std::fprintf(out, "  exported: %d solids, %d faces; %s; volume %.9g, area %.9g\n",
                  e.shape.count(OcctShape::Kind::Solid), e.shape.count(OcctShape::Kind::Face),
-                 e.valid ? "valid" : ("not valid (" + e.report + ")").c_str(), e.shape.volume(),
-                 e.shape.area());
+                 verdict.c_str(), e.shape.volume(), e.shape.area());
     if (oneToOne) {
       const OcctShape part = reference.part(static_cast<int>(i));
       std::fprintf(out,

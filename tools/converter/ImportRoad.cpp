@@ -272,6 +272,9 @@ ExportedBody ImportRoad::exportAll() {
 
 ExportedBody ImportRoad::exportList(const std::vector<BODY*>& bodies) {
   ExportedBody exported;
+  // Counted before the export's pre-processing, which may take bodies apart.
+  int faces = 0;
+  for (BODY* body : bodies) faces += countsOf(body).faces;
   ENTITY_LIST list;
   for (BODY* body : bodies) list.add(body);
   QIROHandle<QIROTorvDocument> document(new QIROTorvDocument(QIROString("XTorv"), &list));
@@ -295,9 +298,21 @@ ExportedBody ImportRoad::exportList(const std::vector<BODY*>& bodies) {
   }
   Tv_DocumentTag::bodyCacheMap.clear();
   Tv_DocumentTag::shellCacheMap.clear();
-  exported.valid = exported.shape.isValid(&exported.report) && exported.problems.empty();
-  if (exported.report.empty() && !exported.problems.empty())
+  // What the exporter leaves out of a body is lost on this road: a shape OCCT accepts with faces
+  // missing is not the body.
+  const int given = exported.shape.count(OcctShape::Kind::Face);
+  if (given < faces) {
+    exported.problems.push_back("the export gave " + std::to_string(given) + " of the " +
+                                std::to_string(faces) + " faces");
+  }
+  std::string refused;
+  const bool accepted = exported.shape.isValid(&refused);
+  exported.valid = accepted && exported.problems.empty();
+  if (!accepted) {
+    exported.report = "OCCT's check: " + refused;
+  } else if (!exported.problems.empty()) {
     exported.report = exported.problems.front();
+  }
   return exported;
 }
 

@@ -52,7 +52,7 @@ struct HealingStep {
 struct ExportedBody {
   OcctShape shape;  // one part per body the exporter presented (pre-processing may split it)
   bool valid = false;
-  std::string report;                 // what OCCT refuses, when it does
+  std::string report;  // why not: OCCT's check (the kinds it refuses) or the first problem
   std::vector<std::string> problems;  // what the target could not build
 };
 
