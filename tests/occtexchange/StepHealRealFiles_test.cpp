@@ -115,16 +115,14 @@ struct FileCase {
   int valid;
 };
 
-// linkrods.step is left out: its import alone takes seconds (the benchmark has it). Today the
-// source lists the edges of a reversed wire in stored order, so the raw loops of screw.step and
-// halter.stp run against their coedges, which healing does not mend (the target builds screw's
-// all the same); and halter's healed tolerant edges, up to 0.18 mm off their faces, reach the
-// target without their vertices' tolerance.
+// linkrods.step is left out: its import alone takes seconds (the benchmark has it). halter.stp
+// comes out sound, but its healed tolerant edges, up to 0.18 mm off their faces, reach the target
+// without their vertices' tolerance, and OCCT refuses its wires.
 const FileCase kFiles[] = {
     {&kNozzleStep, 1, 1, 1},
-    {&kScrewStep, 1, 0, 1},
+    {&kScrewStep, 1, 1, 1},
     {&kAssemblyStep, 18, 18, 18},
-    {&kHalterStep, 1, 0, 0},
+    {&kHalterStep, 1, 1, 0},
 };
 
 void expectClose(double value, double expected, double relative) {
