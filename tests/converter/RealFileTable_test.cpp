@@ -49,10 +49,10 @@ struct Row {
 const Row kTable[] = {
     {&kNozzleStep, 1, 1, 1, 1, 1, 1},
     {&kNozzleIges, 1, 1, 1, 1, 1, 0},
-    {&kHammerIges, 1, 0, 0, 0, 0, 0, "its import takes some 15 s in the IGES recipe"},
+    {&kHammerIges, 1, 0, 0, 0, 0, 0},
     {&kScrewStep, 1, 1, 1, 1, 0, 1},
     {&kLinkrodsStep, 1, 1, 0, 1, 0, 0,
-     "its import takes some 20 s in the kernel's projection of parameter curves onto its spline "
+     "its import takes some 6 s in the kernel's projection of parameter curves onto its spline "
      "faces"},
     {&kAssemblyStep, 18, 18, 18, 18, 18, 18},
     {&kHalterStep, 1, 1, 1, 1, 0, 0},
