@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything twice (warnings as errors; once plain, once with the address and
 # undefined-behaviour sanitizers), runs every test in both builds, and fuzzes the saved-model
-# reader on the sanitized build; then builds the pool tests with the thread sanitizer and runs them.
+# reader and the B-rep import on the sanitized build; then builds the pool tests (single
+# translations and the threaded assembly pass) with the thread sanitizer and runs them.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/setup.sh"
@@ -28,10 +29,16 @@ for variant in release asan; do
     # for a bounded time; a failing model is left in the build folder.
     echo "== restore fuzz (sanitized)"
     ASAN_OPTIONS=detect_leaks=1 "$build/bin/xtorv2k_restore_fuzz" --seconds 100 --hang 20 --out "$build"
+    # Mutated source models (kernel fixtures and the real files' bodies, recorded) through the
+    # B-rep import and its post-processing, under the sanitizers, for a bounded time; a failing
+    # run is described in the build folder.
+    echo "== import fuzz (sanitized)"
+    ASAN_OPTIONS=detect_leaks=1 "$build/bin/xtorv2k_import_fuzz" --seconds 120 --hang 30 --out "$build"
   fi
 done
-# The post-processing of imports on the kernel's pool under the thread sanitizer: only the pool
-# test program and the libraries it needs, without debug information to keep the build short.
+# The post-processing of imports on the kernel's pool under the thread sanitizer (the B-rep
+# importer's series and the threaded assembly pass): only the pool test program and the
+# libraries it needs, without debug information to keep the build short.
 echo "== tsan build (pool tests)"
 build="$root/build/tsan"
 mkdir -p "$build"

@@ -196,6 +196,10 @@ const KnownFinding kKnownFindings[] = {
     // on the order of entities in memory), e.g. the reversed block with edges[6].end = its start.
     {"edges[].start = ", "healing leaves the vertex an edge no longer uses alive"},
     {"edges[].end = ", "healing leaves the vertex an edge no longer uses alive"},
+    // An edge listing another edge's coedge: both edges claim it, and the one that loses it is
+    // left alive outside the body with its vertices (the sheet with a hole with
+    // edges[4].coedges[0] = 6, healing off).
+    {"edges[].coedges[] = ", "an edge that loses its coedge to another is left alive"},
     // A face given another face's surface: its parameter curves are projected onto a surface
     // they do not lie on, over 10 s for one face of the nozzle (a minute under the sanitizers).
     {"faces[].surface = ", "projecting parameter curves onto a surface far from them takes seconds"},
