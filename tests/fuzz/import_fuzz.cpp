@@ -17,7 +17,6 @@
 //                            [--files 0|1] [--strict 0|1] [--keep-going 0|1]
 //                            [--heal 0|1|2] [--known 0|1] [--first N] [--memory-each 0|1]
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <csignal>
@@ -27,7 +26,6 @@
 #include <mutex>
 #include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <fcntl.h>
@@ -51,6 +49,7 @@
 #include "qirotorvbase/Tv_OptionDoc.h"
 #include "representation/QIROTorvBRepExporter.h"
 #include "representation/QIROTorvBRepImporter.h"
+#include "run_watchdog.h"
 #include "source_mutator.h"
 #include "support/events/EventRecorder.h"
 #include "support/files/RealFiles.h"
@@ -309,7 +308,6 @@ std::mutex currentLock;
 std::string currentRun;
 char deathText[8192];
 char deathPath[4096];
-std::atomic<long long> runStartedAt{0};  // steady-clock milliseconds; 0 between runs
 
 // The kinds of entity left alive beyond the count at the start, for a leak's description.
 const char* const kEntityKinds[] = {"body", "lump", "shell", "subshell", "face", "loop", "coedge", "edge",
@@ -332,9 +330,7 @@ std::string leftAlive(const std::vector<int>& before) {
   return text;
 }
 
-long long nowMs() {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now().time_since_epoch()).count();
-}
+using xtorv::fuzz::nowMs;
 
 void describeRun(const Options& options, const std::string& text) {
   std::lock_guard<std::mutex> hold(currentLock);
@@ -368,21 +364,6 @@ void writeFinding(const Options& options, const char* what, const std::string& t
     std::fclose(file);
   }
   std::fprintf(stderr, "import fuzz: %s in this run (also in %s):\n%s\n", what, path.c_str(), text.c_str());
-}
-
-// Aborts the process when one run takes longer than the hang limit.
-void watch(const Options& options, const std::atomic<bool>& done) {
-  const long long limit = static_cast<long long>(options.hang * 1000.0);
-  while (!done.load()) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    const long long started = runStartedAt.load();
-    if (started != 0 && nowMs() - started > limit) {
-      std::lock_guard<std::mutex> hold(currentLock);
-      writeFinding(options, "hang", currentRun);
-      std::fflush(stderr);
-      std::_Exit(3);
-    }
-  }
 }
 
 bool parseOptions(int argc, char** argv, Options& options) {
@@ -437,13 +418,16 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "import fuzz: making the seeds left %d entities alive\n", live_entity_count() - baseline);
     return 1;
   }
-  std::atomic<bool> done{false};
-  std::thread watchdog(watch, std::cref(options), std::cref(done));
+  // A run longer than the hang limit ends the process, the run written down.
+  xtorv::fuzz::RunWatchdog watchdog(options.hang, [&options] {
+    std::lock_guard<std::mutex> hold(currentLock);
+    writeFinding(options, "hang", currentRun);
+  });
   int result = 0;
   // The seeds themselves first: what each gives unchanged is what its mutations are held to.
   for (Seed& seed : seeds) {
     describeRun(options, "seed " + seed.name + " unchanged");
-    runStartedAt.store(nowMs());
+    watchdog.started(nowMs());
     seed.plain = convert(seed.model, false);
     if (live_entity_count() != baseline) {
       writeFinding(options, "leak", currentRun + ", healing off\n" + leftAlive(baselineKinds));
@@ -451,7 +435,7 @@ int main(int argc, char** argv) {
       break;
     }
     seed.healed = convert(seed.model, true);
-    runStartedAt.store(0);
+    watchdog.ended();
     if (live_entity_count() != baseline) {
       writeFinding(options, "leak", currentRun + "\n" + leftAlive(baselineKinds));
       result = 1;
@@ -485,9 +469,9 @@ int main(int argc, char** argv) {
     if (options.only >= 0) std::printf("%s\n", text.c_str());
     describeRun(options, text);
     const long long started = nowMs();
-    runStartedAt.store(started);
+    watchdog.started(started);
     const Outcome outcome = convert(model, heal);
-    runStartedAt.store(0);
+    watchdog.ended();
     slowestMs = std::max(slowestMs, nowMs() - started);
     ++runs;
     if (outcome.result != QIROResult::Ok || outcome.warnings > 0 || outcome.faulty > seed.plain.faulty) ++answered;
@@ -519,8 +503,6 @@ int main(int argc, char** argv) {
       }
     }
   }
-  done.store(true);
-  watchdog.join();
   if (silentRuns > 0) {
     const std::string path = options.out + "/import_fuzz_silent.txt";
     if (std::FILE* file = std::fopen(path.c_str(), "w")) {

@@ -9,7 +9,6 @@
 //
 // usage: xtorv2k_restore_fuzz [--runs N] [--seconds S] [--hang S] [--out DIR]
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <climits>
 #include <cstdio>
@@ -19,10 +18,10 @@
 #include <mutex>
 #include <random>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "ModelReport.h"
+#include "run_watchdog.h"
 #include "support/kernel/BodyFixtures.h"
 #include "util/tv_assembly.h"
 #include "util/tv_assemdeletemgr.h"
@@ -297,13 +296,10 @@ private:
 
 // ---- runs ----------------------------------------------------------------------------------
 
+using xtorv::fuzz::nowMs;
+
 std::mutex currentLock;
 std::string currentModel;
-std::atomic<long long> runStartedAt{0};  // steady-clock milliseconds; 0 between runs
-
-long long nowMs() {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now().time_since_epoch()).count();
-}
 
 void writeModel(const Options& options, const char* what, const std::string& text) {
   const std::string path = options.out + "/restore_fuzz_" + what + ".txt";
@@ -312,21 +308,6 @@ void writeModel(const Options& options, const char* what, const std::string& tex
     std::fclose(file);
   }
   std::fprintf(stderr, "restore fuzz: %s; the model is in %s\n", what, path.c_str());
-}
-
-// Aborts the process when one run takes longer than the hang limit.
-void watch(const Options& options, const std::atomic<bool>& done) {
-  const long long limit = static_cast<long long>(options.hang * 1000.0);
-  while (!done.load()) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    const long long started = runStartedAt.load();
-    if (started != 0 && nowMs() - started > limit) {
-      std::lock_guard<std::mutex> hold(currentLock);
-      writeModel(options, "hang", currentModel);
-      std::fflush(stderr);
-      std::abort();
-    }
-  }
 }
 
 bool parseOptions(int argc, char** argv, Options& options) {
@@ -357,8 +338,11 @@ int main(int argc, char** argv) {
   }
   std::FILE* sink = std::fopen("/dev/null", "w");
   if (sink == nullptr) return 2;
-  std::atomic<bool> done{false};
-  std::thread watchdog(watch, std::cref(options), std::cref(done));
+  // A run longer than the hang limit ends the process, its model written down.
+  xtorv::fuzz::RunWatchdog watchdog(options.hang, [&options] {
+    std::lock_guard<std::mutex> hold(currentLock);
+    writeModel(options, "hang", currentModel);
+  });
   const Clock::time_point start = Clock::now();
   long runs = 0;
   long restored = 0;
@@ -380,9 +364,9 @@ int main(int argc, char** argv) {
     std::fwrite(text.data(), 1, text.size(), file);
     std::rewind(file);
     const long long started = nowMs();
-    runStartedAt.store(started);
+    watchdog.started(started);
     const int code = reportModel(file, "mutated model", sink, sink);
-    runStartedAt.store(0);
+    watchdog.ended();
     slowestMs = std::max(slowestMs, nowMs() - started);
     std::fclose(file);
     if (code == 0) ++restored;
@@ -403,8 +387,6 @@ int main(int argc, char** argv) {
       break;
     }
   }
-  done.store(true);
-  watchdog.join();
   std::fclose(sink);
   std::printf("restore fuzz: %ld runs over %zu seed models, %ld restored, %ld rejected, %.1f s (slowest run %.3f s)\n",
               runs, seeds.size(), restored, runs - restored,

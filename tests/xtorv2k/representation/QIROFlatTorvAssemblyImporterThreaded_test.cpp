@@ -23,7 +23,6 @@
 #include "support/framework/SourceFixtures.h"
 #include "support/framework/TableAssemblyExporter.h"
 #include "support/kernel/BodyFixtures.h"
-#include "support/kernel/ModelText.h"
 #include "veltorv/BODY.h"
 #include "veltorv/ENTITY_LIST.h"
 #include "veltorv/thread_work_base.h"
@@ -62,18 +61,6 @@ private:
   QIROTorvDocument* document_;
   ImporterFates& fates_;
 };
-
-// The save text of a body without its faces' running numbers, which go on across imports.
-std::string textOf(ENTITY* body) {
-  std::string text = xtorv::test::modelText(body);
-  const std::string mark = "s15:ATTRIB_XTORV_ID i1 i1 i1 i2 i";
-  for (std::size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + 1)) {
-    std::size_t end = at + mark.size();
-    while (end < text.size() && text[end] != ' ' && text[end] != ';') ++end;
-    text.erase(at + mark.size(), end - at - mark.size());
-  }
-  return text;
-}
 
 struct Outcome {
   VELIResult result = 0;
@@ -155,7 +142,7 @@ protected:
     target->SetTranslationContext(nullptr);
     const ENTITY_LIST* list = target->GetNativeEntityList();
     for (int i = 0; list != nullptr && i < list->count(); ++i) {
-      if (is_BODY((*list)[i])) outcome.bodies.push_back(textOf((*list)[i]));
+      if (is_BODY((*list)[i])) outcome.bodies.push_back(bodyTextWithoutRunningNumbers((*list)[i]));
     }
     std::sort(outcome.bodies.begin(), outcome.bodies.end());
     return outcome;

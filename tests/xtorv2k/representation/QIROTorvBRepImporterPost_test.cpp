@@ -13,7 +13,6 @@
 #include "qiroovrel/QIRORepType.h"
 #include "qirotorvbase/Tv_OptionDoc.h"
 #include "support/kernel/BodyFixtures.h"
-#include "support/kernel/ModelText.h"
 #include "veltorv/BODY.h"
 #include "veltorv/ENTITY_LIST.h"
 #include "veltorv/api_test_hooks.h"
@@ -35,18 +34,6 @@ Summary itemsOf(QIRODefaultImporterSummary* summary) {
     items.emplace_back(name.str(), count);
   }
   return items;
-}
-
-// The save text of a body, its faces' running numbers (which go on across imports) left out.
-std::string textOf(ENTITY* body) {
-  std::string text = xtorv::test::modelText(body);
-  const std::string mark = "s15:ATTRIB_XTORV_ID i1 i1 i1 i2 i";
-  for (std::size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + 1)) {
-    std::size_t end = at + mark.size();
-    while (end < text.size() && text[end] != ' ' && text[end] != ';') ++end;
-    text.erase(at + mark.size(), end - at - mark.size());
-  }
-  return text;
 }
 
 // What each translation of a series left: the converter's answer, the save text of every body
@@ -103,7 +90,7 @@ protected:
       std::vector<std::string> texts;
       const ENTITY_LIST* list = targets[i]->GetNativeEntityList();
       for (int e = 0; list != nullptr && e < list->count(); ++e) {
-        if (is_BODY((*list)[e])) texts.push_back(textOf((*list)[e]));
+        if (is_BODY((*list)[e])) texts.push_back(bodyTextWithoutRunningNumbers((*list)[e]));
       }
       series.bodies.push_back(std::move(texts));
       QIRODefaultImporterSummary* summary = nullptr;

@@ -9,6 +9,7 @@
 #include "qiroovrel/QIRORepType.h"
 #include "qirotorvbase/Tv_OptionDoc.h"
 #include "support/kernel/BodyChecker.h"
+#include "support/kernel/ModelText.h"
 #include "support/kernel/OcctBody.h"
 #include "veltorv/BODY.h"
 #include "veltorv/ENTITY_LIST.h"
@@ -158,6 +159,17 @@ std::vector<std::string> warningsOf(const xtorv::test::EventRecorder& events) {
     texts.push_back(warning->GetText().c_str());
   }
   return texts;
+}
+
+std::string bodyTextWithoutRunningNumbers(ENTITY* body) {
+  std::string text = xtorv::test::modelText(body);
+  const std::string mark = "s15:ATTRIB_XTORV_ID i1 i1 i1 i2 i";
+  for (std::size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + 1)) {
+    std::size_t end = at + mark.size();
+    while (end < text.size() && text[end] != ' ' && text[end] != ';') ++end;
+    text.erase(at + mark.size(), end - at - mark.size());
+  }
+  return text;
 }
 
 }  // namespace xtorv2k::test

@@ -129,4 +129,8 @@ Soundness soundnessOf(BODY* body, bool withKernelPcurves);
 // The texts of the recorded warnings, in order.
 std::vector<std::string> warningsOf(const xtorv::test::EventRecorder& events);
 
+// The save text of a body with its faces' running numbers left out (they go on across imports),
+// so that the bodies of two imports compare equal when they are the same.
+std::string bodyTextWithoutRunningNumbers(ENTITY* body);
+
 }  // namespace xtorv2k::test
