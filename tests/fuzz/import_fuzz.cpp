@@ -199,6 +199,10 @@ const KnownFinding kKnownFindings[] = {
     // left alive outside the body with its vertices (the sheet with a hole with
     // edges[4].coedges[0] = 6, healing off).
     {"edges[].coedges[] = ", "an edge that loses its coedge to another is left alive"},
+    // A curve answered as a kind whose data it lacks: with healing on, the standard repair gives
+    // the edge the intersection of its faces' surfaces, which OCCT's intersector takes over 15 s
+    // to find for two spline faces of the nozzle (run 5092: curves[16].type = 3).
+    {"curves[].type = ", "intersecting two spline surfaces for an edge's curve takes seconds"},
     // A face given another face's surface: its parameter curves are projected onto a surface
     // they do not lie on, over 10 s for one face of the nozzle (a minute under the sanitizers).
     {"faces[].surface = ", "projecting parameter curves onto a surface far from them takes seconds"},
@@ -451,6 +455,7 @@ int main(int argc, char** argv) {
   std::set<std::string> silentKinds;
   std::string silentText;
   long long slowestMs = 0;
+  long slowestRun = -1;
   long leaks = 0;
   for (long run = options.only >= 0 ? options.only : options.first; (result == 0 || options.keepGoing) && seedCount > 0; ++run) {
     if (options.only >= 0 && run > options.only) break;
@@ -472,7 +477,10 @@ int main(int argc, char** argv) {
     watchdog.started(started);
     const Outcome outcome = convert(model, heal);
     watchdog.ended();
-    slowestMs = std::max(slowestMs, nowMs() - started);
+    if (nowMs() - started > slowestMs) {
+      slowestMs = nowMs() - started;
+      slowestRun = run;
+    }
     ++runs;
     if (outcome.result != QIROResult::Ok || outcome.warnings > 0 || outcome.faulty > seed.plain.faulty) ++answered;
     if (live_entity_count() != baseline) {
@@ -513,8 +521,8 @@ int main(int argc, char** argv) {
                 silentRuns, silentKinds.size(), path.c_str());
     for (const std::string& kind : silentKinds) std::printf("  %s\n", kind.c_str());
   }
-  std::printf("import fuzz: %ld runs over %ld seed models, %ld answered with a result code or warning, %ld leaking, %.1f s (slowest run %.3f s)\n",
+  std::printf("import fuzz: %ld runs over %ld seed models, %ld answered with a result code or warning, %ld leaking, %.1f s (slowest run %.3f s, run %ld)\n",
               runs, seedCount, answered, leaks, std::chrono::duration<double>(Clock::now() - start).count(),
-              static_cast<double>(slowestMs) / 1000.0);
+              static_cast<double>(slowestMs) / 1000.0, slowestRun);
   return result;
 }
