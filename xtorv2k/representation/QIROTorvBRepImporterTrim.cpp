@@ -147,11 +147,10 @@ void releaseSolidGeometry(QIROBRepExporter* source, const std::vector<QIROIdenti
   }
 }
 
-// The stitch creator gives every coedge of a face it makes from the source's loops an edge of its
-// own; on a closed surface the two coedges the face has along its seam are then two edges lying
-// on each other, a slit through the face. They become partners on one edge again, as the source
-// has them: that is the face's own topology, not a joining of faces. (The faces the trim-face
-// control rebuilds keep their seams as it makes them.)
+// The stitch creator gives every coedge of the faces it makes an edge of its own; on a closed
+// surface the two coedges a face has along its seam are then two edges lying on each other, a
+// slit through the face. They become partners on one edge again, as the source has them: that is
+// the face's own topology, not a joining of faces.
 void closeSeams(FACE* face) {
   const SURFACE* geometry = face != nullptr ? face->geometry() : nullptr;
   if (geometry == nullptr) return;
@@ -236,6 +235,7 @@ VELIResult QIROTorvBRepImporter::importTrimmedSheets(QIROBRepExporter* source, c
           QIROIdentifiers list;
           for (Tv_FaceTag* tag : made) {
             FACE* face = asEntity<FACE>(tag);
+            closeSeams(face);
             if (f.IsValid()) {
               faceMap.insert(face, f);
               list.append(madeFace(face, this));

@@ -59,12 +59,6 @@ int sourceEdgeCount(const SourceModel& model, const xtorv::test::SourceFace& fac
   return static_cast<int>(edges.size());
 }
 
-int sourceCoedgeCount(const SourceModel& model, const xtorv::test::SourceFace& face) {
-  int n = 0;
-  for (int l : face.loops) n += static_cast<int>(model.loops[static_cast<std::size_t>(l)].coedges.size());
-  return n;
-}
-
 // The numbers of the layer groups that hold the entity.
 std::vector<int> layerGroupsOf(ENTITY* entity) {
   ENTITY_LIST groups;
@@ -112,9 +106,8 @@ protected:
 // The solids of a block and of a capped cylinder as face soups, on both routes: one sheet of one
 // face per source face, no face sharing anything with another, each sheet sound for the checker
 // and OCCT, the areas adding up to the solid's; the events pair every source face with its face
-// and the body with all its sheets. A face built from the source's loops keeps its seam as one
-// edge (the cylinder's side face has the source face's three edges); the trim-face control's
-// faces have an edge for every coedge.
+// and the body with all its sheets. Every face keeps its seam as one edge (the cylinder's side
+// face has the source face's three edges).
 TEST_F(TrimmedSheets, SolidsBecomeFaceSoupsOfSoundTrimmedFaces) {
   struct Case {
     const char* name;
@@ -144,7 +137,7 @@ TEST_F(TrimmedSheets, SolidsBecomeFaceSoupsOfSoundTrimmedFaces) {
     int edges = 0;
     int expectedEdges = 0;
     for (const auto& face : model.faces) {
-      expectedEdges += c.repairTrim ? sourceCoedgeCount(model, face) : sourceEdgeCount(model, face);
+      expectedEdges += sourceEdgeCount(model, face);
     }
     for (BODY* sheet : run.bodies()) {
       ASSERT_EQ(facesOf(sheet).size(), 1u);
