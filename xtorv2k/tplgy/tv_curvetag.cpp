@@ -71,28 +71,21 @@ QIROCurveType::Enum Tv_CurveTag::typeId() const {
   return QIROCurveType::Unknown;
 }
 
-QIROPoint3D Tv_CurveTag::eval(double t, QIROCurveDerivatives3D* derivs) {
-  const CURVE* c = getDef();
-  if (c == nullptr) return QIROPoint3D();
-  const curve& eq = c->equation();
-  const int k = derivs == nullptr ? 0 : derivs->size() - 1;
-  if (k < 1) {
-    VELposition pos;
-    API_BEGIN
-      pos = eq.eval_position(t, false, false);
-    API_END
-    if (!result.ok()) return QIROPoint3D();
-    if (derivs != nullptr && derivs->size() > 0) (*derivs)[0] = Tv_Pt3(pos);
-    return QIROPoint3D(pos.x(), pos.y(), pos.z());
-  }
+namespace {
+
+// The point with k >= 1 derivatives; out of line, so that the usual call (the point alone) keeps
+// few registers to save.
+[[gnu::noinline]] void evalWithDerivatives(const curve& eq, double t, int k, QIROCurveDerivatives3D& derivs,
+                                           QIROPoint3D& point) {
   VELposition pos;
   if (k <= 2) {
     VELvector d1, d2;
     eq.eval(t, pos, &d1, k == 2 ? &d2 : nullptr, false, false);
-    (*derivs)[0] = Tv_Pt3(pos);
-    (*derivs)[1] = Tv_Pt3(d1);
-    if (k == 2) (*derivs)[2] = Tv_Pt3(d2);
-    return QIROPoint3D(pos.x(), pos.y(), pos.z());
+    derivs[0] = Tv_Pt3(pos);
+    derivs[1] = Tv_Pt3(d1);
+    if (k == 2) derivs[2] = Tv_Pt3(d2);
+    point = Tv_Pt3(pos);
+    return;
   }
   std::vector<VELvector> vectors(static_cast<size_t>(k));
   int err = 0;
@@ -100,9 +93,36 @@ QIROPoint3D Tv_CurveTag::eval(double t, QIROCurveDerivatives3D* derivs) {
     eq.evaluate(t, pos, vectors.data(), k, evaluate_curve_unknown);
   EXCEPTION_END(err)
   if (err != 0) sys_error(err);
-  (*derivs)[0] = Tv_Pt3(pos);
-  for (int i = 0; i < k; ++i) (*derivs)[i + 1] = Tv_Pt3(vectors[static_cast<size_t>(i)]);
-  return QIROPoint3D(pos.x(), pos.y(), pos.z());
+  derivs[0] = Tv_Pt3(pos);
+  for (int i = 0; i < k; ++i) derivs[i + 1] = Tv_Pt3(vectors[static_cast<size_t>(i)]);
+  point = Tv_Pt3(pos);
+}
+
+}  // namespace
+
+QIROPoint3D Tv_CurveTag::eval(double t, QIROCurveDerivatives3D* derivs) {
+  // One object returned on every path, written in place: the origin unless evaluated.
+  QIROPoint3D point;
+  const CURVE* c = getDef();
+  if (c == nullptr) return point;
+  const curve& eq = c->equation();
+  const int k = derivs == nullptr ? 0 : derivs->size() - 1;
+  if (k >= 1) {
+    evalWithDerivatives(eq, t, k, *derivs, point);
+    return point;
+  }
+  API_BEGIN
+    const VELposition pos = eq.eval_position(t, false, false);
+    point[0] = pos.x();
+    point[1] = pos.y();
+    point[2] = pos.z();
+  API_END
+  if (!result.ok()) {
+    point = QIROPoint3D();
+  } else if (derivs != nullptr && k == 0) {
+    (*derivs)[0] = point;
+  }
+  return point;
 }
 
 double Tv_CurveTag::invert(const QIROPoint3D& p, QIROCurveDerivatives3D* derivs) const {

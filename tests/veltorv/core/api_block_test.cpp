@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -14,8 +15,10 @@
 #include "veltorv/api_entity.h"
 #include "veltorv/api_test_hooks.h"
 #include "veltorv/entity_registry.h"
+#include "veltorv/error_info.h"
 #include "veltorv/error_system.h"
 #include "veltorv/message_module.h"
+#include "veltorv/problems_list_prop.h"
 #include "veltorv/torv_exception.h"
 
 namespace {
@@ -304,6 +307,64 @@ TEST_F(ApiBlock, ExceptionsBecomeOutcomes) {
   }
 }
 
+outcome failWithDetails(ENTITY* reason, int warning) {
+  API_BEGIN
+    sys_warning(warning);
+    error_info* info = new error_info(testError());
+    info->add_reason(reason);
+    sys_error(testError(), info);
+  API_END
+  return result;
+}
+
+// A failed block's outcome carries the error's details and the block's problems; copies share
+// the details and own their problems, moves hand both over, a plain outcome assigned clears them.
+TEST_F(ApiBlock, OutcomesKeepDetailsAndProblemsThroughCopiesAndMoves) {
+  TEST_NODE* node = new TEST_NODE(1);
+  const outcome original = failWithDetails(node, 301);
+  ASSERT_EQ(original.error_number(), testError());
+  ASSERT_NE(original.get_error_info(), nullptr);
+  EXPECT_EQ(original.get_error_info()->reasons(), std::vector<ENTITY*>{node});
+  EXPECT_EQ(original.error_info_ptr().get(), original.get_error_info());
+  EXPECT_EQ(original.problems(), std::vector<int>{301});
+  auto sameAsOriginal = [&original](const outcome& o) {
+    return o.error_number() == original.error_number() && o.get_error_info() == original.get_error_info() &&
+           o.problems() == original.problems();
+  };
+  outcome copied(original);
+  EXPECT_TRUE(sameAsOriginal(copied));
+  outcome withOwnProblems(0);
+  withOwnProblems.add_problem(9);
+  withOwnProblems = original;
+  EXPECT_TRUE(sameAsOriginal(withOwnProblems));
+  outcome plain(5);
+  plain = original;
+  EXPECT_TRUE(sameAsOriginal(plain));
+  plain.add_problem(7);
+  EXPECT_EQ(original.problems(), std::vector<int>{301});
+  outcome moved(std::move(copied));
+  EXPECT_TRUE(sameAsOriginal(moved));
+  outcome moveAssigned(3);
+  moveAssigned = std::move(moved);
+  EXPECT_TRUE(sameAsOriginal(moveAssigned));
+  const outcome& self = moveAssigned;
+  moveAssigned = self;
+  EXPECT_TRUE(sameAsOriginal(moveAssigned));
+  try {
+    check_outcome(moveAssigned);
+    ADD_FAILURE() << "a failed outcome passed the check";
+  } catch (const torv_exception& e) {
+    EXPECT_EQ(e.error_number(), testError());
+    EXPECT_EQ(e.info().get(), original.get_error_info());
+  }
+  withOwnProblems = outcome(0);
+  EXPECT_TRUE(withOwnProblems.ok());
+  EXPECT_EQ(withOwnProblems.get_error_info(), nullptr);
+  EXPECT_EQ(withOwnProblems.error_info_ptr(), nullptr);
+  EXPECT_TRUE(withOwnProblems.problems().empty());
+  node->lose();
+}
+
 outcome workThatGetsInterrupted(TEST_NODE* node) {
   API_BEGIN
     node->set_value(77);
@@ -504,6 +565,206 @@ TEST_F(ApiBlock, OutsideABlockNothingIsRecorded) {
   api_bb_end(ignored, true);  // no board: nothing happens
   EXPECT_EQ(node->value(), 2);
   node->lose();
+}
+
+// Three nested blocks of which only the innermost changes anything (the two around it have no
+// board until it records, see ThreadState::boards). failAt: the level that fails after its
+// work, 1 the innermost, 0 none; each block goes on after a failed inner one.
+outcome changeInnermost(TEST_NODE* node, int level, int failAt, int& innerChanged) {
+  API_BEGIN
+    if (level > 1) {
+      const outcome inner = changeInnermost(node, level - 1, failAt, innerChanged);
+      if (level == 2) innerChanged = inner.ok() ? inner.bb_changed() : -1;
+    } else {
+      node->set_value(node->value() + 1);
+    }
+    if (level == failAt) sys_error(testError());
+  API_END
+  return result;
+}
+
+TEST_F(ApiBlock, BoardsOfBlocksAroundTheFirstChangeKeepTheirRolesInRollBack) {
+  struct Case {
+    const char* name;
+    int failAt;
+    bool outerOk;
+    int innerChanged;  // counts of the innermost block's outcome, -1 when it failed
+    int value;
+  };
+  const Case cases[] = {
+      {"AllSucceed", 0, true, 1, 2},
+      {"InnermostFails", 1, true, -1, 1},
+      {"MiddleFails", 2, true, 1, 1},
+      {"OutermostFails", 3, false, 1, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TEST_NODE* node = new TEST_NODE(1);
+    int innerChanged = 0;
+    const outcome outer = changeInnermost(node, 3, c.failAt, innerChanged);
+    EXPECT_EQ(outer.ok(), c.outerOk);
+    EXPECT_EQ(outer.bb_changed(), c.outerOk && c.value == 2 ? 1 : 0);
+    EXPECT_EQ(innerChanged, c.innerChanged);
+    EXPECT_EQ(node->value(), c.value);
+    node->lose();
+  }
+}
+
+struct BoardsSeen {
+  BULLETIN_BOARD* outer = nullptr;
+  BULLETIN_BOARD* inner = nullptr;
+  int innerDepth = 0;
+  int innerRecords = -1;
+  int outerRecords = -1;
+  bool outerOpen = false;
+};
+
+outcome changeAndLook(TEST_NODE* node, BoardsSeen& seen) {
+  API_BEGIN
+    seen.innerDepth = api_block_depth();
+    seen.inner = current_bb();
+    node->set_value(2);
+    if (seen.inner != nullptr) seen.innerRecords = seen.inner->bulletin_count();
+  API_END
+  return result;
+}
+
+outcome lookAroundAChange(TEST_NODE* node, BoardsSeen& seen) {
+  API_BEGIN
+    seen.outer = current_bb();
+    check_outcome(changeAndLook(node, seen));
+    if (seen.outer != nullptr) {
+      seen.outerOpen = seen.outer->is_open();
+      seen.outerRecords = seen.outer->bulletin_count();  // the inner block's record passed up
+    }
+  API_END
+  return result;
+}
+
+TEST_F(ApiBlock, BlocksThatChangedNothingStillShowTheirOwnBoards) {
+  TEST_NODE* node = new TEST_NODE(1);
+  BoardsSeen seen;
+  const outcome result = lookAroundAChange(node, seen);
+  ASSERT_TRUE(result.ok());
+  ASSERT_NE(seen.outer, nullptr);
+  EXPECT_NE(seen.inner, seen.outer);
+  EXPECT_EQ(seen.innerDepth, 2);
+  EXPECT_EQ(seen.innerRecords, 1);
+  EXPECT_TRUE(seen.outerOpen);
+  EXPECT_EQ(seen.outerRecords, 1);
+  EXPECT_EQ(result.bb_changed(), 1);
+  EXPECT_EQ(current_bb(), nullptr);
+  node->lose();
+}
+
+// A hook armed inside a block that has no board yet: the block it fails opens on a board of its
+// own above the outer one, and only its work goes.
+TEST_F(ApiBlock, HookArmedInsideABlockFailsOnlyTheInnerBlock) {
+  for (const bool outerFails : {false, true}) {
+    SCOPED_TRACE(outerFails ? "outer block fails" : "outer block succeeds");
+    TEST_NODE* node = new TEST_NODE(0);
+    const int err = error_number(ApiError::NotImplemented);
+    outcome inner;
+    API_BEGIN
+      test_hook_fail_nth_api_block(1, err);
+      inner = api_test_touch(node, 1);
+      test_hook_clear_failures();
+      node->set_value(5);
+      if (outerFails) sys_error(testError());
+    API_END
+    EXPECT_EQ(inner.error_number(), err);
+    EXPECT_EQ(result.ok(), !outerFails);
+    EXPECT_EQ(node->value(), outerFails ? 0 : 5);
+    node->lose();
+  }
+}
+
+outcome warnAndFail(int warning, bool fail) {
+  API_BEGIN
+    sys_warning(warning);
+    if (fail) sys_error(testError());
+  API_END
+  return result;
+}
+
+outcome warnAndFailLogging(int warning, bool fail) {
+  API_LOGGING_BEGIN
+    sys_warning(warning);
+    if (fail) sys_error(testError());
+  API_LOGGING_END
+  return result;
+}
+
+outcome warnAround(int before, int after, bool innerLogging, bool innerFails, outcome& inner) {
+  API_BEGIN
+    sys_warning(before);
+    inner = innerLogging ? warnAndFailLogging(before + 1, innerFails) : warnAndFail(before + 1, innerFails);
+    sys_warning(after);
+  API_END
+  return result;
+}
+
+// Problems keep the order they were raised in; the inner block's pass to the outer one in the
+// logging form only, also when it fails.
+TEST_F(ApiBlock, ProblemsOfNestedBlocksKeepTheirOrderAndOwners) {
+  struct Case {
+    const char* name;
+    bool innerLogging;
+    bool innerFails;
+    std::vector<int> outer;
+  };
+  const int a = 101;
+  const int c = 103;
+  const Case cases[] = {
+      {"PlainInner", false, false, {a, c}},
+      {"LoggingInner", true, false, {a, a + 1, c}},
+      {"FailingPlainInner", false, true, {a, c}},
+      {"FailingLoggingInner", true, true, {a, a + 1, c}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    outcome inner;
+    const outcome outer = warnAround(a, c, k.innerLogging, k.innerFails, inner);
+    EXPECT_TRUE(outer.ok());
+    EXPECT_EQ(inner.ok(), !k.innerFails);
+    EXPECT_EQ(inner.problems(), std::vector<int>{a + 1});
+    EXPECT_EQ(outer.problems(), k.outer);
+  }
+  // A warning raised where no list is open goes nowhere, also not into the next block.
+  sys_warning(a);
+  EXPECT_TRUE(warnInPlainBlock(c).problems() == std::vector<int>{c});
+}
+
+TEST_F(ApiBlock, ProblemsListsOutsideBlocksNestAndDropWhatTheyDoNotProcess) {
+  const int a = 201;
+  const int b = 202;
+  const int c = 203;
+  const int d = 204;
+  outcome outerResult;
+  {
+    problems_list_prop outer;
+    sys_warning(a);
+    {
+      problems_list_prop inner;
+      sys_warning(b);
+      EXPECT_EQ(inner.problems(), std::vector<int>{b});
+      outcome innerResult;
+      inner.process_result(innerResult, 2);
+      EXPECT_EQ(innerResult.problems(), std::vector<int>{b});
+      EXPECT_TRUE(inner.problems().empty());
+    }
+    {
+      problems_list_prop dropped;  // closed without processing: its problems go
+      sys_warning(c);
+    }
+    EXPECT_EQ(warnInLoggingBlock(d).problems(), std::vector<int>{d});
+    EXPECT_EQ(outer.problems(), (std::vector<int>{a, b, d}));
+    outer.process_result(outerResult, 1);
+  }
+  EXPECT_EQ(outerResult.problems(), (std::vector<int>{a, b, d}));
+  sys_warning(c);
+  problems_list_prop later;
+  EXPECT_TRUE(later.problems().empty());
 }
 
 TEST(message_module, ModulesRegisteredByOthersGetTheirOwnNumbers) {

@@ -87,6 +87,49 @@ TEST(HistoryStream, LoggingBlocksJoinTheLatestStepWithOneRecordPerEntity) {
   stream->clear();
 }
 
+outcome changeInPlainBlock(TEST_NODE* node, int value) {
+  API_BEGIN
+    node->set_value(value);
+  API_END
+  return result;
+}
+
+// Blocks of mixed forms around the one block that changes: only the outermost form decides
+// whether the step is a new one.
+outcome plainAround(outcome (*inner)(TEST_NODE*, int), TEST_NODE* node, int value) {
+  API_BEGIN
+    check_outcome(inner(node, value));
+  API_END
+  return result;
+}
+
+outcome loggingAroundPlainAroundPlain(TEST_NODE* node, int value) {
+  API_LOGGING_BEGIN
+    check_outcome(plainAround(changeInPlainBlock, node, value));
+  API_LOGGING_END
+  return result;
+}
+
+outcome plainAroundPlainAroundLogging(TEST_NODE* node, int value) {
+  return plainAround([](TEST_NODE* n, int v) { return plainAround(changeNode, n, v); }, node, value);
+}
+
+TEST(HistoryStream, TheOutermostBlocksFormDecidesWhenOnlyAnInnerBlockChanges) {
+  HISTORY_STREAM* stream = get_default_stream(true);
+  stream->clear();
+  TEST_NODE* node = nullptr;
+  ASSERT_TRUE(makeNode(node, false).ok());
+  DELTA_STATE* state = stream->current_delta_state();
+  ASSERT_EQ(state->board_count(), 1);
+  ASSERT_TRUE(loggingAroundPlainAroundPlain(node, 2).ok());
+  EXPECT_EQ(state->board_count(), 1);  // joined the latest step
+  ASSERT_TRUE(plainAroundPlainAroundLogging(node, 3).ok());
+  EXPECT_EQ(state->board_count(), 2);  // a step of its own
+  EXPECT_EQ(node->value(), 3);
+  node->lose();
+  stream->clear();
+}
+
 TEST(HistoryStream, CompressCombinesRecordsOfOneEntity) {
   HISTORY_STREAM* stream = get_default_stream(true);
   stream->clear();

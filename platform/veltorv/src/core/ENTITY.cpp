@@ -120,7 +120,7 @@ void ENTITY::lose() {
     head->lose();
     if (attrib_ == head) break;
   }
-  if (veltorv::detail::thread_state().boards.empty()) {
+  if (veltorv::detail::block_depth(veltorv::detail::thread_state()) == 0) {
     delete this;
     return;
   }

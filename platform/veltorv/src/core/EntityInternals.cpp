@@ -22,8 +22,8 @@ void EntityInternals::onCreate(ENTITY* e) {
   e->history_ = get_default_stream(true);
   veltorv::detail::register_entity(e);
   e->flags_ |= kRegistered;
-  if (ts.boards.empty()) return;
-  BULLETIN_BOARD* board = ts.boards.back();
+  BULLETIN_BOARD* board = veltorv::detail::innermost_board(ts);
+  if (board == nullptr) return;
   BULLETIN* b = new BULLETIN(board, e, nullptr, true);
   e->bulletin_ = b;
   board->bulletins_.push_back(b);
@@ -45,8 +45,8 @@ void EntityInternals::backup(ENTITY* e) {
   if ((e->flags_ & kBackupCopy) != 0) return;
   if ((e->flags_ & kLost) != 0) sys_error(veltorv::error_number(veltorv::KernelError::EntityLost));
   veltorv::detail::ThreadState& ts = thread_state();
-  if (ts.boards.empty()) return;
-  BULLETIN_BOARD* board = ts.boards.back();
+  BULLETIN_BOARD* board = veltorv::detail::innermost_board(ts);
+  if (board == nullptr) return;
   if (e->bulletin_ != nullptr && e->bulletin_->board_ == board) return;
   ts.makingBackup = true;
   ENTITY* saved = nullptr;

@@ -13,12 +13,9 @@ void api_bb_begin(bool linear) { veltorv::detail::open_board(thread_state(), nul
 
 void api_bb_end(outcome& result, bool) { veltorv::detail::close_board(thread_state(), result); }
 
-BULLETIN_BOARD* current_bb() {
-  veltorv::detail::ThreadState& ts = thread_state();
-  return ts.boards.empty() ? nullptr : ts.boards.back();
-}
+BULLETIN_BOARD* current_bb() { return veltorv::detail::innermost_board(thread_state()); }
 
-int api_block_depth() { return static_cast<int>(thread_state().boards.size()); }
+int api_block_depth() { return veltorv::detail::block_depth(thread_state()); }
 
 bool logging_opt_on() { return thread_state().logging; }
 

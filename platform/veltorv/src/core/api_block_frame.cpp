@@ -19,19 +19,31 @@ namespace {
 // inlined path.
 [[gnu::noinline]] void pushNewBoard(ThreadState& ts, BULLETIN_BOARD* board) { ts.boards.push_back(board); }
 
-inline void openBoard(ThreadState& ts, const char* functionName, bool linear) {
-  // Most blocks record nothing: reusing an emptied board saves an allocation per block.
+// Pushes a board opened for one block: a spare one when there is one, reused to save an
+// allocation.
+inline void pushBoard(ThreadState& ts, bool linear) {
   BULLETIN_BOARD* board = ts.spareCount > 0 ? ts.spareBoards[--ts.spareCount] : new BULLETIN_BOARD();
-  EntityInternals::openBoard(board, linear);
   if (ts.boards.size() < ts.boards.capacity()) {
     ts.boards.push_back(board);
   } else {
-    pushNewBoard(ts, board);
+    try {
+      pushNewBoard(ts, board);
+    } catch (...) {
+      delete board;
+      throw;
+    }
   }
+  EntityInternals::openBoard(board, linear);
+}
+
+inline void openBoard(ThreadState& ts, const char* functionName, bool linear) {
+  // A board made below blocks that have none yet would break their order.
+  if (ts.lazyBoards > 0) make_lazy_boards(ts);
+  pushBoard(ts, linear);
   const int err = api_block_failure(ts, functionName);
   if (err != 0) {
     ts.doomError = err;
-    ts.doomDepth = static_cast<int>(ts.boards.size());
+    ts.doomDepth = block_depth(ts);
   }
 }
 
@@ -55,6 +67,7 @@ inline void openBoard(ThreadState& ts, const char* functionName, bool linear) {
 }
 
 inline void closeBoard(ThreadState& ts, outcome& result) {
+  if (ts.lazyBoards > 0) make_lazy_boards(ts);
   if (ts.boards.empty()) return;
   const int depth = static_cast<int>(ts.boards.size());
   if (ts.doomError != 0 && ts.doomDepth == depth) {
@@ -79,6 +92,15 @@ inline void closeBoard(ThreadState& ts, outcome& result) {
 
 }  // namespace
 
+void make_lazy_boards(ThreadState& ts) {
+  // Outermost first, all linear (the plain form); each board leaves the count as soon as it is
+  // on the stack, so that a failed allocation leaves the stack and the count as they should be.
+  while (ts.lazyBoards > 0) {
+    pushBoard(ts, true);
+    --ts.lazyBoards;
+  }
+}
+
 void open_board(ThreadState& ts, const char* functionName, bool linear) {
   openBoard(ts, functionName, linear);
 }
@@ -86,8 +108,10 @@ void open_board(ThreadState& ts, const char* functionName, bool linear) {
 void close_board(ThreadState& ts, outcome& result) { closeBoard(ts, result); }
 
 void check_block(ThreadState& ts) {
-  if (interrupt_requested.load(std::memory_order_relaxed)) sys_error(error_number(KernelError::Interrupt));
-  if (ts.doomError != 0 && ts.doomDepth == static_cast<int>(ts.boards.size())) {
+  if ((block_attention.load(std::memory_order_relaxed) & kInterruptRequested) != 0) {
+    sys_error(error_number(KernelError::Interrupt));
+  }
+  if (ts.doomError != 0 && ts.doomDepth == block_depth(ts)) {
     const int err = ts.doomError;
     ts.doomError = 0;
     ts.doomDepth = 0;
@@ -115,12 +139,32 @@ void api_block_frame::caught() {
 }
 
 void api_block_frame::close_board_generally() {
-  if (result_.ok() && !thread_.boards.empty()) result_.update_from_bb(*thread_.boards.back());
-  veltorv::detail::closeBoard(thread_, result_);
+  ended_ = true;
+  veltorv::detail::ThreadState& ts = thread_;
+  try {
+    if (result_.ok() && !ts.boards.empty()) result_.update_from_bb(*ts.boards.back());
+    veltorv::detail::closeBoard(ts, result_);
+  } catch (...) {
+    // The block is over, whatever went wrong in closing its board: its state goes with it.
+    ts.logging = savedLogging_;
+    if (ts.errorMarks >= markDepth_) ts.errorMarks = markDepth_ - 1;
+    --ts.problemLists;
+    veltorv::detail::drop_warnings(ts, warningsFrom_);
+    throw;
+  }
 }
 
 void api_block_frame::close_on_leaving() { close(false); }
 
 void api_block_frame::raise_interrupt() {
+  ended_ = true;
+  // The interruption passes up instead of the block's outcome: its problems go too.
+  --thread_.problemLists;
+  veltorv::detail::drop_warnings(thread_, warningsFrom_);
   sys_error(veltorv::error_number(veltorv::KernelError::Interrupt));
+}
+
+void api_block_frame::hand_over_problems() {
+  ended_ = true;
+  veltorv::detail::hand_over_warnings(thread_, warningsFrom_, result_, loggingForm_ ? 2 : 1);
 }

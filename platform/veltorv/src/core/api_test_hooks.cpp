@@ -39,7 +39,11 @@ std::atomic<bool> allocationArmed{false};
 std::atomic<long> allocationCountdown{0};
 
 void rearm() {
-  veltorv::detail::block_hooks_armed.store(failBlockArmed.load() || failByName.load());
+  if (failBlockArmed.load() || failByName.load()) {
+    veltorv::detail::block_attention.fetch_or(veltorv::detail::kBlockHooksArmed);
+  } else {
+    veltorv::detail::block_attention.fetch_and(static_cast<unsigned char>(~veltorv::detail::kBlockHooksArmed));
+  }
 }
 
 }  // namespace
@@ -111,8 +115,6 @@ void remove_block_counter(const std::atomic<long>* counter) {
     return;
   }
 }
-
-std::atomic<bool> block_hooks_armed{false};
 
 int armed_block_failure(const char* functionName) {
   if (failBlockArmed.load()) {

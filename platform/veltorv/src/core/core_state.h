@@ -13,6 +13,23 @@ class problems_list_prop;
 
 namespace veltorv::detail {
 
+// Makes the boards of the blocks that have none yet (see ThreadState::boards).
+void make_lazy_boards(ThreadState& ts);
+// The innermost open board, made first if its block has none yet; null outside every block.
+inline BULLETIN_BOARD* innermost_board(ThreadState& ts) {
+  if (ts.lazyBoards > 0) make_lazy_boards(ts);
+  return ts.boards.empty() ? nullptr : ts.boards.back();
+}
+// Number of open blocks and boards, with or without a board made.
+inline int block_depth(const ThreadState& ts) { return static_cast<int>(ts.boards.size()) + ts.lazyBoards; }
+
+// The thread's buffer of warnings (see ThreadState::warnings): appends one; drops the entries
+// from the given position; hands those entries to result, dropping them unless kind is 2 and an
+// enclosing list is open to take them.
+void add_warning(ThreadState& ts, int err);
+void drop_warnings(ThreadState& ts, int from);
+void hand_over_warnings(ThreadState& ts, int from, outcome& result, int kind);
+
 // api_bb_begin / api_bb_end on a thread's state.
 void open_board(ThreadState& ts, const char* functionName, bool linear);
 void close_board(ThreadState& ts, outcome& result);
@@ -31,7 +48,7 @@ int armed_block_failure(const char* functionName);
 inline int api_block_failure(ThreadState& ts, const char* functionName) {
   // Only this thread writes its counter: a plain increment, no read-modify-write on the bus.
   ts.blocksOpened.store(ts.blocksOpened.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
-  return block_hooks_armed.load(std::memory_order_relaxed) ? armed_block_failure(functionName) : 0;
+  return (block_attention.load(std::memory_order_relaxed) & kBlockHooksArmed) != 0 ? armed_block_failure(functionName) : 0;
 }
 // Threads' block counters enter the process-wide count when their state is made and leave it
 // (keeping their number) when it goes.

@@ -13,7 +13,7 @@
 
 namespace veltorv::detail {
 
-std::atomic<bool> interrupt_requested{false};
+std::atomic<unsigned char> block_attention{0};
 
 ThreadState::ThreadState() {
   boards.reserve(kSpareBoards);
@@ -25,9 +25,28 @@ ThreadState::~ThreadState() {
   for (int i = 0; i < spareCount; ++i) delete spareBoards[i];
 }
 
-ThreadState& thread_state() {
-  thread_local ThreadState state;
-  return state;
+__thread ThreadState* current_thread_state = nullptr;
+
+namespace {
+
+// Owns the thread's state and frees it when the thread ends.
+struct StateOwner {
+  ~StateOwner() {
+    ThreadState* ending = state;
+    state = nullptr;
+    current_thread_state = nullptr;
+    delete ending;
+  }
+  ThreadState* state = nullptr;
+};
+
+}  // namespace
+
+ThreadState& make_thread_state() {
+  thread_local StateOwner owner;
+  if (owner.state == nullptr) owner.state = new ThreadState();
+  current_thread_state = owner.state;
+  return *owner.state;
 }
 
 }  // namespace veltorv::detail
@@ -39,8 +58,8 @@ void sys_error(int err, error_info* info) {
 }
 
 void sys_warning(int err) {
-  problems_list_prop* list = veltorv::detail::thread_state().problems;
-  if (list != nullptr) list->add(err);
+  veltorv::detail::ThreadState& ts = veltorv::detail::thread_state();
+  if (ts.problemLists > 0) veltorv::detail::add_warning(ts, err);
 }
 
 void check_outcome(const outcome& result) {
@@ -63,11 +82,15 @@ void error_end() {
 
 int error_mark_depth() { return veltorv::detail::thread_state().errorMarks; }
 
-void torv_request_interrupt() { veltorv::detail::interrupt_requested.store(true); }
+void torv_request_interrupt() { veltorv::detail::block_attention.fetch_or(veltorv::detail::kInterruptRequested); }
 
-void torv_clear_interrupt() { veltorv::detail::interrupt_requested.store(false); }
+void torv_clear_interrupt() {
+  veltorv::detail::block_attention.fetch_and(static_cast<unsigned char>(~veltorv::detail::kInterruptRequested));
+}
 
-bool torv_interrupted() { return veltorv::detail::interrupt_requested.load(std::memory_order_relaxed); }
+bool torv_interrupted() {
+  return (veltorv::detail::block_attention.load(std::memory_order_relaxed) & veltorv::detail::kInterruptRequested) != 0;
+}
 
 void TORVExceptionCheck(const char*) { veltorv::detail::check_block(veltorv::detail::thread_state()); }
 
