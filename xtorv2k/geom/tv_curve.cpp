@@ -9,6 +9,7 @@
 #include "qirogeometry/QIROLineDef3D.h"
 #include "geom/tv_wrapperid.h"
 #include "tplgy/tv_curvetag.h"
+#include "tplgy/tv_curvetag_eval.h"
 #include "tplgy/tv_tagwalk.h"
 #include "veltorv/CURVE.h"
 
@@ -53,7 +54,7 @@ bool Tv_BaseCurve::GetParamScale(double& scale) const {
 // Without a tag the base class answers: "not supported", reported as such.
 QIROPoint3D Tv_BaseCurve::eval(double t, QIROCurveDerivatives3D* derivs) const {
   if (tag_ == nullptr) return QIROBaseCurve3D::eval(t, derivs);
-  return tag_->eval(t, derivs);
+  return xtorv2k::detail::eval(tag_, t, derivs);
 }
 
 double Tv_BaseCurve::invert(const QIROPoint3D& point, QIROCurveDerivatives3D* derivs) const {

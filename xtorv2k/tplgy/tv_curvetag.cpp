@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "qirobase/Gk_Def.h"
+#include "tplgy/tv_curvetag_eval.h"
 #include "tplgy/tv_tagwalk.h"
 #include "util/tv_box3.h"
 #include "util/tv_domain.h"
@@ -71,12 +72,8 @@ QIROCurveType::Enum Tv_CurveTag::typeId() const {
   return QIROCurveType::Unknown;
 }
 
-namespace {
-
-// The point with k >= 1 derivatives; out of line, so that the usual call (the point alone) keeps
-// few registers to save.
-[[gnu::noinline]] void evalWithDerivatives(const curve& eq, double t, int k, QIROCurveDerivatives3D& derivs,
-                                           QIROPoint3D& point) {
+void xtorv2k::detail::evalCurveWithDerivatives(const curve& eq, double t, int k, QIROCurveDerivatives3D& derivs,
+                                               QIROPoint3D& point) {
   VELposition pos;
   if (k <= 2) {
     VELvector d1, d2;
@@ -98,31 +95,8 @@ namespace {
   point = Tv_Pt3(pos);
 }
 
-}  // namespace
-
 QIROPoint3D Tv_CurveTag::eval(double t, QIROCurveDerivatives3D* derivs) {
-  // One object returned on every path, written in place: the origin unless evaluated.
-  QIROPoint3D point;
-  const CURVE* c = getDef();
-  if (c == nullptr) return point;
-  const curve& eq = c->equation();
-  const int k = derivs == nullptr ? 0 : derivs->size() - 1;
-  if (k >= 1) {
-    evalWithDerivatives(eq, t, k, *derivs, point);
-    return point;
-  }
-  API_BEGIN
-    const VELposition pos = eq.eval_position(t, false, false);
-    point[0] = pos.x();
-    point[1] = pos.y();
-    point[2] = pos.z();
-  API_END
-  if (!result.ok()) {
-    point = QIROPoint3D();
-  } else if (derivs != nullptr && k == 0) {
-    (*derivs)[0] = point;
-  }
-  return point;
+  return xtorv2k::detail::eval(this, t, derivs);
 }
 
 double Tv_CurveTag::invert(const QIROPoint3D& p, QIROCurveDerivatives3D* derivs) const {
