@@ -55,7 +55,14 @@ QIROPoint3D Tv_SurfaceTag::eval(const QIROPoint2D& uv, Gk_Flat3* flat) const {
   if (s == nullptr) return QIROPoint3D();
   VELposition pos;
   const surface& eq = s->equation();
-  const VELpar_pos at(uv[0], uv[1]);
+  // The two parameters are read one at a time: callers have just written them one at a time,
+  // and a single wide read of both would wait for both writes to reach the cache (the compiler
+  // merges the two reads unless the first goes through a register of its own).
+  double u = uv[0];
+#if defined(__GNUC__)
+  asm("" : "+x"(u));
+#endif
+  const VELpar_pos at(u, uv[1]);
   // The derivatives are asked for only when the flat has room for them (the mixed one needs the
   // second derivatives): the point comes out the same, without the work nobody reads.
   const int n = flat != nullptr ? flat->uSize() : 0;
