@@ -43,14 +43,13 @@ struct Row {
   const char* benchmarkOnly = nullptr;
 };
 
-// What the road achieves today: halter comes out inside out; screw's thread edges lie 0.003 off
-// their spline face while the import keeps them precise; nozzle.igs comes out 3e-5 larger than
-// OCCT reads it; hammer's 45 faces make one lump of 45 shells, of which the export gives one.
+// What the road achieves today: halter comes out inside out; nozzle.igs comes out 3e-5 larger
+// than OCCT reads it; hammer's 45 faces make one lump of 45 shells, of which the export gives one.
 const Row kTable[] = {
     {&kNozzleStep, 1, 1, 1, 1, 1, 1},
     {&kNozzleIges, 1, 1, 1, 1, 1, 0},
     {&kHammerIges, 1, 0, 0, 0, 0, 0},
-    {&kScrewStep, 1, 1, 1, 1, 0, 1},
+    {&kScrewStep, 1, 1, 1, 1, 1, 1},
     {&kLinkrodsStep, 1, 1, 0, 1, 0, 0,
      "its import takes some 6 s in the kernel's projection of parameter curves onto its spline "
      "faces"},

@@ -5,6 +5,11 @@
 // and they have the fixture's counts, volume and area.
 #include <gtest/gtest.h>
 
+#include <BRep_Tool.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Shape.hxx>
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -23,9 +28,18 @@
 #include "support/kernel/EntityOwner.h"
 #include "support/kernel/OcctBody.h"
 #include "tplgy/tv_doctag.h"
+#include "veltorv/APOINT.h"
 #include "veltorv/BODY.h"
+#include "veltorv/EDGE.h"
 #include "veltorv/ENTITY.h"
 #include "veltorv/ENTITY_LIST.h"
+#include "veltorv/STRAIGHT.h"
+#include "veltorv/TEDGE.h"
+#include "veltorv/TVERTEX.h"
+#include "veltorv/VERTEX.h"
+#include "veltorv/api_tedge.h"
+#include "veltorv/api_tolerant_vertex.h"
+#include "veltorv/api_topology.h"
 #include "veltorv/entity_registry.h"
 #include "veltorv/sg_pcurve.h"
 
@@ -34,6 +48,22 @@ namespace {
 
 void expectClose(double value, double expected, double relative) {
   EXPECT_NEAR(value, expected, relative * std::max(1.0, std::abs(expected)));
+}
+
+bool at(const VERTEX* v, double x, double y, double z) {
+  const VELposition& p = v->geometry()->coords();
+  return std::abs(p.x() - x) + std::abs(p.y() - y) + std::abs(p.z() - z) < 1e-9;
+}
+
+// The largest tolerance OCCT holds for the shapes of a kind.
+double largestTolerance(const OcctShape& shape, TopAbs_ShapeEnum kind) {
+  const auto* native = static_cast<const TopoDS_Shape*>(shape.nativeShape());
+  double largest = 0.0;
+  for (TopExp_Explorer e(*native, kind); e.More(); e.Next()) {
+    largest = std::max(largest, kind == TopAbs_EDGE ? BRep_Tool::Tolerance(TopoDS::Edge(e.Current()))
+                                                    : BRep_Tool::Tolerance(TopoDS::Vertex(e.Current())));
+  }
+  return largest;
 }
 
 class KernelRoundTrip : public ::testing::Test, protected EntityOwner {
@@ -118,6 +148,102 @@ TEST_F(KernelRoundTrip, EveryFixtureComesOutValidWithItsVolumeAndArea) {
     EXPECT_EQ(after.text(), before.text());
     expectClose(volume, bridge.volume(), f.relative);
     expectClose(area, bridge.area(), f.relative);
+  }
+}
+
+TEST_F(KernelRoundTrip, TolerantEdgesAndVerticesReachTheTargetWithTheirTolerance) {
+  // The unit block with its corner vertex (1, 1, 1) moved off its three edges and faces, or with
+  // the curve of its edge along (1, 1, z) moved off its two faces and its vertices, each made
+  // tolerant by the kernel; 3e-3 is beyond what the target takes as a parameter-curve fit. The
+  // target must hold each tolerant edge and vertex to its kernel tolerance (OCCT then accepts
+  // the block) and a precise one to the position fuzz. The edge moved but left precise is a
+  // fault the target names rather than widening the edge's tolerance unseen.
+  constexpr double kOff = 3e-3;
+  enum class Moved { Nothing, Vertex, EdgeCurve };
+  struct Case {
+    const char* name;
+    Moved moved;
+    bool tolerize = true;
+  };
+  const Case kCases[] = {
+      {"precise block", Moved::Nothing},
+      {"vertex off its edges", Moved::Vertex},
+      {"edge curve off its faces", Moved::EdgeCurve},
+      {"edge curve off its faces, left precise", Moved::EdgeCurve, false},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    BODY* body = own(makeUnitBlock());
+    double edgeTolerance = 0.0;    // the kernel's largest, 0 for none tolerant
+    double vertexTolerance = 0.0;
+    ENTITY_LIST vertices;
+    ASSERT_TRUE(api_get_vertices(body, vertices).ok());
+    ENTITY_LIST edges;
+    ASSERT_TRUE(api_get_edges(body, edges).ok());
+    if (c.moved == Moved::Vertex) {
+      for (int i = 0; i < vertices.count(); ++i) {
+        auto* v = static_cast<VERTEX*>(vertices[i]);
+        if (!at(v, 1, 1, 1)) continue;
+        const double step = kOff / std::sqrt(3.0);
+        v->geometry()->set_coords(VELposition(1 + step, 1 + step, 1 + step));
+        TVERTEX* tolerant = nullptr;
+        ASSERT_TRUE(api_replace_vertex_with_tvertex(v, tolerant).ok());
+        vertexTolerance = tolerant->get_tolerance();
+      }
+    } else if (c.moved == Moved::EdgeCurve) {
+      for (int i = 0; i < edges.count(); ++i) {
+        auto* e = static_cast<EDGE*>(edges[i]);
+        if (!at(e->start(), 1, 1, 0) && !at(e->end(), 1, 1, 0)) continue;
+        if (!at(e->start(), 1, 1, 1) && !at(e->end(), 1, 1, 1)) continue;
+        straight line = static_cast<const STRAIGHT*>(e->geometry())->def();
+        const double step = kOff / std::sqrt(2.0);
+        const VELposition& root = line.root_point();
+        line.set_root_point(VELposition(root.x() + step, root.y() + step, root.z()));
+        e->set_geometry(new STRAIGHT(line));
+        if (!c.tolerize) break;
+        VERTEX* ends[2] = {e->start(), e->end()};
+        TEDGE* tolerant = nullptr;
+        ASSERT_TRUE(api_replace_edge_with_tedge(e, tolerant).ok());
+        edgeTolerance = tolerant->get_tolerance();
+        for (VERTEX* v : ends) {
+          TVERTEX* tv = nullptr;
+          ASSERT_TRUE(api_replace_vertex_with_tvertex(v, tv).ok());
+          vertexTolerance = std::max(vertexTolerance, tv->get_tolerance());
+        }
+      }
+    }
+    std::vector<ENTITY*> made;
+    if (!c.tolerize) {
+      const Exported exported = exportToTarget(body, made);
+      for (ENTITY* e : made) own(e);
+      EXPECT_EQ(exported.result, QIROResult::Partial);
+      ASSERT_FALSE(exported.problems.empty());
+      EXPECT_EQ(exported.problems[0], "parameter curve 0.003 from its edge (more than 0.001)");
+      continue;
+    }
+    ASSERT_EQ(edgeTolerance > 0.0, c.moved == Moved::EdgeCurve);
+    ASSERT_EQ(vertexTolerance > 0.0, c.moved != Moved::Nothing);
+    EXPECT_GE(std::max(edgeTolerance, vertexTolerance), c.moved == Moved::Nothing ? 0.0 : kOff * 0.99);
+
+    const Exported exported = exportToTarget(body, made);
+    for (ENTITY* e : made) own(e);
+    ASSERT_NE(exported.result, QIROResult::Failure);
+    EXPECT_TRUE(exported.problems.empty()) << exported.problems[0];
+    std::string report;
+    EXPECT_TRUE(exported.shape.isValid(&report)) << report;
+    EXPECT_NEAR(exported.shape.volume(), 1.0, 1e-2);
+    // OCCT may widen a tolerance to what it measures, never narrow it below the kernel's.
+    const double occtEdge = largestTolerance(exported.shape, TopAbs_EDGE);
+    const double occtVertex = largestTolerance(exported.shape, TopAbs_VERTEX);
+    EXPECT_GE(occtEdge, std::max(edgeTolerance, 1e-6));
+    EXPECT_GE(occtVertex, std::max(vertexTolerance, 1e-6));
+    if (c.moved == Moved::Nothing) {
+      EXPECT_LE(occtEdge, 1.01e-6);
+      EXPECT_LE(occtVertex, 1.01e-6);
+    } else {
+      EXPECT_LE(occtEdge, std::max(edgeTolerance * 1.1, 1.01e-6));
+      EXPECT_LE(occtVertex, vertexTolerance * 1.1);
+    }
   }
 }
 

@@ -157,6 +157,11 @@ public:
   VELIResult GetCurveFromEdge(const QIROIdentifier& edge, QIROIdentifier& curve) override;
   VELIResult IsEdgeForward(const QIROIdentifier& edge, bool& forward) override;
   VELIResult GetPointFromVertex(const QIROIdentifier& vertex, QIROIdentifier& point) override;
+  // A tolerant edge or vertex: false with its kernel tolerance; any other: true, `tolerance`
+  // untouched.
+  VELIResult IsVertexPrecise(const QIROIdentifier& vertex, bool& precise,
+                             double& tolerance) override;
+  VELIResult IsEdgePrecise(const QIROIdentifier& edge, bool& precise, double& tolerance) override;
   VELIResult GetNumberOfEdgesFromVertex(const QIROIdentifier& vertex, int& n) override;
   VELIResult GetEdgeFromVertex(const QIROIdentifier& vertex, const int& i,
                                QIROIdentifier& edge) override;

@@ -29,6 +29,8 @@
 #include "veltorv/LOOP.h"
 #include "veltorv/LUMP.h"
 #include "veltorv/SHELL.h"
+#include "veltorv/TEDGE.h"
+#include "veltorv/TVERTEX.h"
 #include "veltorv/VERTEX.h"
 #include "veltorv/WIRE.h"
 #include "veltorv/api_topology.h"
@@ -465,6 +467,29 @@ VELIResult QIROTorvBRepExporter::IsEdgeForward(const QIROIdentifier& edge, bool&
     forward = t->isForward();
     return kOk;
   });
+}
+
+// A tolerant edge or vertex is answered as such, with its tolerance: a consumer told that every
+// edge and vertex is precise holds a tolerant one to the modelling resolution and refuses it (or
+// loses its tolerance on the way into another kernel).
+VELIResult QIROTorvBRepExporter::IsEdgePrecise(const QIROIdentifier& edge, bool& precise,
+                                               double& tolerance) {
+  ENTITY* entity = nullptr;
+  const VELIResult result = lookUp(edge, is_EDGE, entity);
+  if (result != kOk) return result;
+  precise = is_TEDGE(entity) == 0;
+  if (!precise) tolerance = static_cast<const EDGE*>(entity)->get_tolerance();
+  return kOk;
+}
+
+VELIResult QIROTorvBRepExporter::IsVertexPrecise(const QIROIdentifier& vertex, bool& precise,
+                                                 double& tolerance) {
+  ENTITY* entity = nullptr;
+  const VELIResult result = lookUp(vertex, is_VERTEX, entity);
+  if (result != kOk) return result;
+  precise = is_TVERTEX(entity) == 0;
+  if (!precise) tolerance = static_cast<const VERTEX*>(entity)->get_tolerance();
+  return kOk;
 }
 
 VELIResult QIROTorvBRepExporter::GetNumberOfEdgesFromVertex(const QIROIdentifier& vertex, int& n) {

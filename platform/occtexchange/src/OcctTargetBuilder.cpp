@@ -15,7 +15,6 @@
 #include <Geom_SurfaceOfLinearExtrusion.hxx>
 #include <Geom_SurfaceOfRevolution.hxx>
 #include <Geom_ToroidalSurface.hxx>
-#include <Precision.hxx>
 #include <Standard_ErrorHandler.hxx>
 #include <Standard_Failure.hxx>
 #include <TColStd_Array1OfInteger.hxx>
@@ -339,9 +338,11 @@ class Builder {
     return added == 0 ? TopoDS_Shape() : TopoDS_Shape(made);
   }
 
+  // A precise edge or vertex is held to the position fuzz; a tolerant one to its own tolerance,
+  // never to less than a precise one.
   double toleranceOf(bool precise, double tolerance) const {
-    if (precise || !std::isfinite(tolerance) || tolerance <= 0.0) return Gk_Def::FuzzPos;
-    return std::max(tolerance, Precision::Confusion());
+    if (precise || !std::isfinite(tolerance)) return Gk_Def::FuzzPos;
+    return std::max(tolerance, Gk_Def::FuzzPos);
   }
 
   TopoDS_Vertex vertex(const QIROIdentifier& id) {
@@ -770,7 +771,9 @@ class Builder {
       const bool missing =
           seam ? list[0]->pcurve.IsNull() || list[1]->pcurve.IsNull() : list[0]->pcurve.IsNull();
       if (missing && projectMissing && !BRep_Tool::Degenerated(info->edge) && (seam || !plane)) {
-        if (occtexchange::detail::projectParameterCurve(info->edge, face, seam, tolerance)) {
+        // Projected as closely as for a precise edge: a projection to a tolerant edge's
+        // tolerance would reshape the face it bounds.
+        if (occtexchange::detail::projectParameterCurve(info->edge, face, seam, Gk_Def::FuzzPos)) {
           (seam ? projected.seams : projected.curves).insert(info->edge.TShape().get());
           continue;
         }

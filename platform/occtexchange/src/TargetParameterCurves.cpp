@@ -243,10 +243,12 @@ std::string settleTolerance(const TopoDS_Edge& edge) {
   if (deviation > allowed) {
     // A curve on the edge that only runs at another pace is given OCCT's same-parameter
     // form, as OCCT's own translators do with the curves of a file.
+    // OCCT's same-parameter step widens the edge's tolerance to whatever it measures, so the
+    // result is judged by the deviation measured afterwards, not by the edge's new tolerance.
     BRep_Builder().SameParameter(edge, Standard_False);
     BRepLib::SameParameter(edge, allowed);
-    const bool within =
-        !analysis.CheckSameParameter(edge, deviation, kSamples) || deviation <= allowed;
+    analysis.CheckSameParameter(edge, deviation, kSamples);
+    const bool within = deviation <= allowed;
     if (within && BRep_Tool::SameParameter(edge)) {
       if (deviation * kMargin > BRep_Tool::Tolerance(edge))
         BRep_Builder().UpdateEdge(edge, deviation * kMargin);

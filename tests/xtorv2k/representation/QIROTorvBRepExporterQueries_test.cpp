@@ -12,12 +12,18 @@
 #include "qiroovrel/QIROIdentifier.h"
 #include "support/kernel/BodyFixtures.h"
 #include "veltorv/BODY.h"
+#include "veltorv/EDGE.h"
 #include "veltorv/ENTITY_LIST.h"
 #include "veltorv/FACE.h"
 #include "veltorv/LUMP.h"
 #include "veltorv/SHELL.h"
+#include "veltorv/TEDGE.h"
+#include "veltorv/TVERTEX.h"
+#include "veltorv/VERTEX.h"
 #include "veltorv/WIRE.h"
 #include "veltorv/api_entity.h"
+#include "veltorv/api_tedge.h"
+#include "veltorv/api_tolerant_vertex.h"
 #include "veltorv/api_topology.h"
 #include "xtorv2k/representation/export_test_kit.h"
 
@@ -34,9 +40,9 @@ struct Walked {
   QIROIdentifier body, lump, volume, shell, face, loop, coedge, edge, vertex;
 };
 
-Walked walk(QIROTorvBRepExporter& x) {
+Walked walk(QIROTorvBRepExporter& x, int body = 0) {
   Walked w;
-  EXPECT_EQ(x.GetBodyAt(0, w.body), kOk);
+  EXPECT_EQ(x.GetBodyAt(body, w.body), kOk);
   EXPECT_EQ(x.GetLumpFromBody(w.body, 0, w.lump), kOk);
   EXPECT_EQ(x.GetVolumeFromLump(w.lump, 0, w.volume), kOk);
   EXPECT_EQ(x.GetShellFromVolume(w.volume, 0, w.shell), kOk);
@@ -99,6 +105,7 @@ struct Answers {
   Gk_Domain domain;
   double a[3] = {0, 0, 0};
   double b[3] = {0, 0, 0};
+  double tolerance = 0.0;
 };
 Answers answers;
 
@@ -151,6 +158,8 @@ std::vector<QueryCase> queryCases() {
       {"GetNumberOfEdgesFromVertex", [](auto& x, auto& id) { return x.GetNumberOfEdgesFromVertex(id, answers.n); }, &Walked::vertex, kOk},
       {"GetEdgeFromVertex", [](auto& x, auto& id) { return x.GetEdgeFromVertex(id, 0, answers.out); }, &Walked::vertex, kOk},
       {"GetPointFromVertex", [](auto& x, auto& id) { return x.GetPointFromVertex(id, answers.out); }, &Walked::vertex, kOk},
+      {"IsEdgePrecise", [](auto& x, auto& id) { return x.IsEdgePrecise(id, answers.flag, answers.tolerance); }, &Walked::edge, kOk},
+      {"IsVertexPrecise", [](auto& x, auto& id) { return x.IsVertexPrecise(id, answers.flag, answers.tolerance); }, &Walked::vertex, kOk},
   };
 }
 
@@ -339,6 +348,45 @@ TEST_F(ExporterQueries, IdentifiersCarryTheTagTextAndACastBackToTheEntity) {
   bool forward = true;
   ASSERT_EQ(x->IsFaceForward(w.face, forward), kOk);
   EXPECT_FALSE(forward);
+}
+
+TEST_F(ExporterQueries, TolerantEdgesAndVerticesAnswerTheirToleranceAndOthersArePrecise) {
+  // The first block with every edge and vertex made tolerant by the kernel, the second as built.
+  BODY* tolerant = own(xtorv::test::makeUnitBlock());
+  ENTITY_LIST edges;
+  ASSERT_TRUE(api_get_edges(tolerant, edges).ok());
+  for (int i = 0; i < edges.count(); ++i) {
+    TEDGE* tedge = nullptr;
+    ASSERT_TRUE(api_replace_edge_with_tedge(static_cast<EDGE*>(edges[i]), tedge).ok());
+    tedge->set_tolerance(2.5e-3);
+  }
+  ENTITY_LIST vertices;
+  ASSERT_TRUE(api_get_vertices(tolerant, vertices).ok());
+  for (int i = 0; i < vertices.count(); ++i) {
+    TVERTEX* tvertex = nullptr;
+    ASSERT_TRUE(api_replace_vertex_with_tvertex(static_cast<VERTEX*>(vertices[i]), tvertex).ok());
+    tvertex->set_tolerance(4e-3);
+  }
+  ExporterHandle x = exporterOf({tolerant, own(xtorv::test::makeUnitBlock())});
+  struct Expected {
+    int body;
+    bool precise;
+    double edgeTolerance, vertexTolerance;  // -1: left as it was
+  };
+  for (const Expected& e : {Expected{0, false, 2.5e-3, 4e-3}, Expected{1, true, -1.0, -1.0}}) {
+    SCOPED_TRACE(e.body);
+    const Walked w = walk(*x, e.body);
+    bool precise = !e.precise;
+    double tolerance = -1.0;
+    ASSERT_EQ(x->IsEdgePrecise(w.edge, precise, tolerance), kOk);
+    EXPECT_EQ(precise, e.precise);
+    EXPECT_EQ(tolerance, e.edgeTolerance);
+    precise = !e.precise;
+    tolerance = -1.0;
+    ASSERT_EQ(x->IsVertexPrecise(w.vertex, precise, tolerance), kOk);
+    EXPECT_EQ(precise, e.precise);
+    EXPECT_EQ(tolerance, e.vertexTolerance);
+  }
 }
 
 }  // namespace
