@@ -68,6 +68,8 @@ std::vector<SurfaceCase> allSurfaces() {
       {"TorusInward", [] { return new torus(VELposition(), VELunit_vector(0, 0, 1), 2.0, -0.5); }, angles},
       {"Lemon", [] { return new torus(VELposition(), VELunit_vector(0, 0, 1), -1.0, 2.0); },
        VELpar_box(VELinterval(-0.9, 0.9), VELinterval(-3, 3))},
+      {"AppleOuterSheet", [] { return new torus(VELposition(), VELunit_vector(0, 0, 1), 1.0, 2.0); },
+       VELpar_box(VELinterval(-1.9, 1.9), VELinterval(-3, 3))},
       {"BicubicSpline", [] { return new spline(bumpSurface()); },
        VELpar_box(VELinterval(0.05, 0.95), VELinterval(0.05, 0.95))},
       {"SplineOfACone",
@@ -169,6 +171,30 @@ TEST(surface, OffPointsProjectAlongTheNormal) {
         }
       }
   }
+}
+
+// Where R + |r| cos u < 0 an apple draws its inner (lemon) sheet from the opposite half-plane,
+// with its (u, v) turned the other way: points on or just off that sheet find their foot there,
+// not on the outer sheet's circle of their own half-plane.
+TEST(torus, PointsOfAnApplesInnerSheetProjectOntoIt) {
+  const torus apple(VELposition(0, 1, 0), VELunit_vector(1, 0, 1), 1.0, 2.0);
+  ASSERT_FALSE(apple.doughnut());
+  for (double u : {2.3, 2.6, 2.9, -2.5})
+    for (double v : {-2.5, 0.0, 1.0, 3.0}) {
+      SCOPED_TRACE(testing::Message() << "u " << u << " v " << v);
+      const VELpar_pos uv(u, v);
+      const VELposition p = apple.eval_position(uv);
+      const VELunit_vector n = apple.eval_normal(uv);
+      for (double d : {0.0, 0.01, -0.01}) {
+        const VELposition off = p + VELvector(n) * d;
+        VELposition foot;
+        VELpar_pos found;
+        ASSERT_TRUE(apple.point_perp(off, foot, nullptr, nullptr, &found));
+        EXPECT_LE((foot - p).len(), 1e-9);
+        EXPECT_NEAR((off - foot).len(), std::fabs(d), 1e-9);
+        EXPECT_LE((apple.eval_position(found) - p).len(), 1e-9);
+      }
+    }
 }
 
 TEST(surface, GuessPicksThePeriodicBranch) {

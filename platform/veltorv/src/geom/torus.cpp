@@ -174,8 +174,20 @@ bool torus::point_perp(const VELposition& p, VELposition& foot, VELunit_vector* 
   uv.u = (x == 0.0 && axial == 0.0) ? (haveGuess ? guess->u : 0.0) : std::atan2(-axial, x);
   const VELinterval ru = natural_range_u();
   if (!natural_periodic_u()) uv.u = std::clamp(uv.u, ru.start_pt(), ru.end_pt());
-  unwrap_near(uv, guess);
   foot = eval_position(uv);
+  if (major_ > 0.0 && !doughnut() && (radial + major_ != 0.0 || axial != 0.0)) {
+    // An apple's tube circle crosses the axis: where R + |r| cos u < 0 it draws the inner
+    // (lemon) sheet in the opposite half-plane, so the sheet nearest the point may be the circle
+    // about (-R, 0) of this half-plane, which is the half-plane at v + pi drawn from the far side.
+    VELpar_pos other(std::atan2(-axial, -(radial + major_)), uv.v + kPi);
+    if (other.v > kPi) other.v -= 2.0 * kPi;
+    const VELposition otherFoot = eval_position(other);
+    if ((otherFoot - p).len() < (foot - p).len()) {
+      uv = other;
+      foot = otherFoot;
+    }
+  }
+  unwrap_near(uv, guess);
   if (normal != nullptr) *normal = eval_normal(uv);
   if (actual != nullptr) *actual = uv;
   return true;
