@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,13 @@
 #include "veltorv/error_system.h"
 #include "veltorv/pcurve.h"
 #include "veltorv/plane.h"
+#include "support/kernel/TopologyBuilder.h"
+#include "veltorv/cone.h"
+#include "veltorv/CONE.h"
+#include "veltorv/sg_pcurve.h"
+#include "veltorv/VELtransf.h"
+#include "veltorv/CURVE.h"
+#include "veltorv/straight.h"
 
 namespace {
 
@@ -201,6 +209,82 @@ TEST(api_replace_tedge_with_edge, TakesTheTolerantEdgeBackToAPlainOne) {
   const std::vector<Fault> faults = checkBody(body);
   EXPECT_TRUE(faults.empty()) << describe(faults);
   EXPECT_EQ(api_replace_tedge_with_edge(nullptr, plain).error_number(), veltorv::error_number(veltorv::ApiError::NullInput));
+  api_del_entity(body);
+}
+
+// A tolerant coedge carries its own curve on its face, also on a plane, where plain coedges go
+// without: the replacement projects the ones missing and the tolerance covers them.
+TEST(replace_edge_with_tedge, GivesTolerantCoedgesWithoutParameterCurveTheirProjection) {
+  for (double lift : {0.0, 1e-3}) {
+    SCOPED_TRACE(lift);
+    BODY* body = makeUnitBlock();
+    ASSERT_TRUE(sg_rm_pcurves_from_entity(body, 0, 0, 1).ok());
+    EDGE* edge = xtorv::test::listedEdges(body)[3];
+    const straight& line = static_cast<const straight&>(edge->geometry()->equation());
+    straight moved(line);
+    moved *= translate_transf(VELvector(VELvector(line.direction()) * VELvector(1, 1, 1)) * lift);
+    edge->set_geometry(make_curve(moved), true);
+    const double gap = edge_gap(edge);
+    TEDGE* tedge = nullptr;
+    ASSERT_TRUE(api_replace_edge_with_tedge(edge, tedge).ok());
+    for (COEDGE* c : {tedge->coedge(), tedge->coedge()->partner()}) {
+      ASSERT_TRUE(is_TCOEDGE(c));
+      EXPECT_NE(c->geometry(), nullptr);
+    }
+    EXPECT_NEAR(tedge->get_tolerance(), gap, 1e-9);
+    EXPECT_NEAR(tedge->get_tolerance(), edge_gap(tedge), 1e-9);
+    // The other coedges are left as they were.
+    for (EDGE* other : xtorv::test::listedEdges(body)) {
+      if (other != tedge) {
+        EXPECT_EQ(other->coedge()->geometry(), nullptr);
+      }
+    }
+    api_del_entity(body);
+  }
+}
+
+// On a periodic surface the tolerant coedges of one loop get their curves in one period: the
+// patch of the unit cylinder over the angles pi -+ 0.5 straddles the seam, and both of its
+// straight sides, made tolerant one after the other, lie 1 apart in angle, not 2 pi - 1.
+TEST(replace_edge_with_tedge, ProjectsTheTolerantCoedgesOfALoopInOnePeriod) {
+  using xtorv::test::TopologyBuilder;
+  const double kPi = 3.14159265358979323846;
+  CONE* side = new CONE(cone(VELposition(0, 0, 0), VELunit_vector(0, 0, 1), VELvector(1, 0, 0), 1.0, 0.0, 1.0, 1.0));
+  const cone& eq = side->def();
+  const double v0 = kPi - 0.5, v1 = kPi + 0.5;
+  VERTEX* a = TopologyBuilder::vertex(eq.eval_position({0, v0}));
+  VERTEX* b = TopologyBuilder::vertex(eq.eval_position({0, v1}));
+  VERTEX* c = TopologyBuilder::vertex(eq.eval_position({1, v1}));
+  VERTEX* d = TopologyBuilder::vertex(eq.eval_position({1, v0}));
+  std::unique_ptr<curve> bottom(eq.v_param_line(0.0)), top(eq.v_param_line(1.0));
+  std::unique_ptr<curve> right(eq.u_param_line(v1)), left(eq.u_param_line(v0));
+  const VELinterval arc(v0, v1), backArc(-v1, -v0), up(0.0, 1.0), down(-1.0, 0.0);
+  EDGE* ab = TopologyBuilder::edge(a, b, make_curve(*bottom), FORWARD, &arc);
+  EDGE* bc = TopologyBuilder::edge(b, c, make_curve(*right), FORWARD, &up);
+  EDGE* cd = TopologyBuilder::edge(c, d, make_curve(*top), REVERSED, &backArc);
+  EDGE* da = TopologyBuilder::edge(d, a, make_curve(*left), REVERSED, &down);
+  FACE* face = TopologyBuilder::face(side, FORWARD,
+                                     {{{ab, FORWARD, VELpar_pos(0, v0)}, {bc, FORWARD, VELpar_pos(0, v1)},
+                                       {cd, FORWARD, VELpar_pos(1, v1)}, {da, FORWARD, VELpar_pos(1, v0)}}});
+  BODY* body = TopologyBuilder::body({face}, true);
+  ASSERT_TRUE(sg_rm_pcurves_from_entity(body, 0, 0, 1).ok());
+  std::vector<double> angles;
+  for (EDGE* edge : {bc, da}) {
+    // Lifted 1e-3 off the cylinder, outwards.
+    const VELposition mid = edge->mid_pos();
+    straight moved(static_cast<const straight&>(edge->geometry()->equation()));
+    moved *= translate_transf(VELvector(mid.x(), mid.y(), 0.0) * 1e-3);
+    edge->set_geometry(make_curve(moved), true);
+    TEDGE* tedge = nullptr;
+    ASSERT_TRUE(api_replace_edge_with_tedge(edge, tedge).ok());
+    EXPECT_NEAR(tedge->get_tolerance(), 1e-3, 1e-6);
+    COEDGE* coedge = tedge->coedge();
+    ASSERT_NE(coedge->geometry(), nullptr);
+    angles.push_back(coedge->geometry()->equation().eval_position(coedge->param_range().mid_pt()).v);
+  }
+  EXPECT_NEAR(std::fabs(angles[0] - angles[1]), 1.0, 1e-6);
+  // The plain coedges of the loop go without curves, as before.
+  for (EDGE* edge : {ab, cd}) EXPECT_EQ(edge->coedge()->geometry(), nullptr);
   api_del_entity(body);
 }
 

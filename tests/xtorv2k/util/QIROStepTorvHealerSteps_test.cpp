@@ -2,6 +2,7 @@
 // parameter curves tested and made anew, edges split at the corners of their curves; each body
 // judged by the independent checker and OCCT, its area or volume compared with the one before.
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -44,6 +45,11 @@
 #include "veltorv/sg_pcurve.h"
 #include "veltorv/skin_spl_sur.h"
 #include "veltorv/spline.h"
+#include "veltorv/VELtransf.h"
+#include "veltorv/SURFACE.h"
+#include "veltorv/CURVE.h"
+#include "veltorv/straight.h"
+#include "veltorv/torus.h"
 #include "xtorv2k/tplgy/tplgy_test_kit.h"
 #include "xtorv2k/util/healing_test_kit.h"
 
@@ -405,6 +411,97 @@ BODY* faultyWire() {
   BODY* body = nullptr;
   api_make_ewire(3, edges, body);
   return body;
+}
+
+// The torus R = 1, r = 2 about z: where R + 2 cos u < 0 it is the inner sheet an apple draws
+// from the opposite half-plane (a screw head's dome lies on such a sheet).
+const torus kApple(VELposition(), VELunit_vector(0, 0, 1), 1.0, 2.0);
+
+// The quad sheet on the apple's inner sheet between the parameter lines u = 2.4, 2.8 and v = 0, 1.
+// lift moves the curve of the edge along u = 2.4 up the axis by that much (its vertices stay).
+BODY* appleQuad(double lift) {
+  const double u1 = 2.4, u2 = 2.8, v1 = 0.0, v2 = 1.0;
+  VERTEX* a = TopologyBuilder::vertex(kApple.eval_position({u1, v1}));
+  VERTEX* b = TopologyBuilder::vertex(kApple.eval_position({u1, v2}));
+  VERTEX* c = TopologyBuilder::vertex(kApple.eval_position({u2, v2}));
+  VERTEX* d = TopologyBuilder::vertex(kApple.eval_position({u2, v1}));
+  std::unique_ptr<curve> lower(kApple.v_param_line(u1));
+  *lower *= translate_transf(VELvector(0, 0, lift));
+  std::unique_ptr<curve> upper(kApple.v_param_line(u2));
+  std::unique_ptr<curve> left(kApple.u_param_line(v1));
+  std::unique_ptr<curve> right(kApple.u_param_line(v2));
+  const VELinterval vs(v1, v2), us(u1, u2), backV(-v2, -v1), backU(-u2, -u1);
+  EDGE* ab = TopologyBuilder::edge(a, b, make_curve(*lower), FORWARD, &vs);
+  EDGE* bc = TopologyBuilder::edge(b, c, make_curve(*right), FORWARD, &us);
+  EDGE* cd = TopologyBuilder::edge(c, d, make_curve(*upper), REVERSED, &backV);
+  EDGE* da = TopologyBuilder::edge(d, a, make_curve(*left), REVERSED, &backU);
+  FACE* face = TopologyBuilder::face(make_surface(kApple), FORWARD, {{{ab}, {bc}, {cd}, {da}}});
+  return TopologyBuilder::body({face}, true);
+}
+
+// The unit block with the curve of its edge from (1, 0, 1) to (1, 1, 1) moved up by lift.
+BODY* blockWithEdgeLifted(double lift) {
+  BODY* block = xtorv::test::makeUnitBlock();
+  EDGE* edge = xtorv2k::test::edgeNear(block, {1, 0.5, 1});
+  const straight& line = static_cast<const straight&>(edge->geometry()->equation());
+  straight moved(line);
+  moved *= translate_transf(VELvector(0, 0, lift));
+  edge->set_geometry(make_curve(moved), true);
+  return block;
+}
+
+// The distance of a point from the whole apple, both sheets.
+double offApple(const VELposition& p) {
+  const double axial = p.z(), radial = std::hypot(p.x(), p.y());
+  return std::min(std::fabs(std::hypot(radial - 1.0, axial) - 2.0), std::fabs(std::hypot(radial + 1.0, axial) - 2.0));
+}
+
+TEST_F(StepHealerSteps, EdgesOffTheirFacesBecomeTolerantByTheirGapAndTheOthersStayPrecise) {
+  struct Case {
+    const char* name;
+    BODY* (*make)(double lift);
+    double lift;
+    VELposition liftedNear;  // near the middle of the lifted edge (lift 0: none is)
+  };
+  const VELposition appleEdge = kApple.eval_position({2.4, 0.5});
+  const Case cases[] = {
+      {"BlockOnItsFaces", blockWithEdgeLifted, 0.0, {}},
+      {"BlockEdgeLifted", blockWithEdgeLifted, 3e-4, {1, 0.5, 1}},
+      {"BlockEdgeLiftedFar", blockWithEdgeLifted, 3e-3, {1, 0.5, 1}},
+      {"AppleInnerSheetOnIt", appleQuad, 0.0, {}},
+      {"AppleInnerSheetEdgeLifted", appleQuad, 3e-4, appleEdge},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    BODY* body = c.make(c.lift);
+    // As the import leaves analytic faces: without parameter curves.
+    ASSERT_TRUE(sg_rm_pcurves_from_entity(body, 0, 0, 1).ok());
+    QIRODynamicArray<Tv_BodyTag*> out;
+    ASSERT_EQ(QIROStepTorvHealer::xisostd_heal_body(asTag<Tv_BodyTag>(body), out, true), 1);
+    const EDGE* lifted = c.lift > 0.0 ? xtorv2k::test::edgeNear(body, c.liftedNear) : nullptr;
+    for (EDGE* edge : all<EDGE>(body, api_get_edges)) {
+      if (edge != lifted) {
+        EXPECT_FALSE(is_TEDGE(edge)) << "an edge on its faces made tolerant, tolerance " << edge->get_tolerance();
+        continue;
+      }
+      ASSERT_TRUE(is_TEDGE(edge));
+      // The curve's ends lie the lift from their vertices; the curve itself at most that far off.
+      EXPECT_NEAR(edge->get_tolerance(), c.lift, 0.02 * c.lift);
+      for (COEDGE* coedge : all<COEDGE>(edge, api_get_coedges)) {
+        EXPECT_TRUE(is_TCOEDGE(coedge));
+        EXPECT_TRUE(xtorv2k::test::pcurveSpansCoedge(coedge, edge->get_tolerance()));
+      }
+    }
+    if (c.make == appleQuad && lifted != nullptr) {
+      const curve& cu = lifted->geometry()->equation();
+      EXPECT_GT(offApple(cu.eval_position(0.5)), 0.5 * c.lift);
+    }
+    ASSERT_TRUE(sg_add_pcurves_to_entity(body, false).ok());
+    // The tests' bridge into OCCT takes no torus with apexes: the checker judges those alone.
+    if (c.make == appleQuad) EXPECT_EQ(judge(body).checkerFaults, "");
+    else EXPECT_TRUE(isSound(body));
+    api_del_entity(body);
+  }
 }
 
 TEST_F(StepHealerSteps, WireBodiesAreKeptWholeWhenTheFrameworkSaysSoAndNothingIsLost) {

@@ -14,8 +14,10 @@ VELTORV_EXPORT double edge_gap(const EDGE* edge);
 
 // Replaces edge by a new TEDGE on the same vertices, curve, sense, convexity and stored range,
 // and each of its coedges by a TCOEDGE with the same sense, neighbours, owner, parameter curve
-// and parameter range, in every face and wire that uses it. The tolerance is the edge's gap
-// (edge_gap). The attributes of the edge and coedges are told of the replacement
+// and parameter range, in every face and wire that uses it. A tolerant coedge on a face carries
+// its own parameter curve: one without gets the projection of the edge's curve (left without
+// when the projection fails), also on surfaces whose plain coedges need none. The tolerance is
+// the edge's gap (edge_gap) with those curves. The attributes of the edge and coedges are told of the replacement
 // (notify_to_tolerant), then the old edge and coedges are lost. A TEDGE is handed back as it is.
 // Fails with ApiError::NullInput, NotLive or WrongType for a null, dead or non-edge entity (tedge
 // untouched).

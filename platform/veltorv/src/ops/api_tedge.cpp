@@ -21,6 +21,7 @@
 #include "veltorv/entity_registry.h"
 #include "veltorv/error_system.h"
 #include "veltorv/pcurve.h"
+#include "veltorv/sg_pcurve.h"
 #include "veltorv/surface.h"
 #include "ops/ops_errors.h"
 
@@ -88,6 +89,39 @@ void takePlace(COEDGE* coedge, COEDGE* replacement) {
   coedge->set_owner(nullptr);
 }
 
+// Projects the coedge's parameter curve. On a periodic surface whose plain coedges go without
+// curves, a curve projected on its own lands in whichever period its start gives, and two such
+// curves of one loop can end up a period apart; so the loop's coedges are projected in order
+// from its start up to this one, each seeded by the curve before, and the plain coedges' curves
+// made only to carry the period along are dropped again.
+bool projectInItsLoop(COEDGE* coedge) {
+  LOOP* loop = coedge->loop();
+  const FACE* face = loop->face();
+  const surface* sf = face != nullptr && face->geometry() != nullptr ? &face->geometry()->equation() : nullptr;
+  if (sf == nullptr || sf->parametric() || !(sf->periodic_u() || sf->periodic_v())) {
+    return sg_add_pcurve_to_coedge(coedge, 0, 0, 0, false).ok();
+  }
+  std::vector<COEDGE*> carriers;
+  bool made = false;
+  COEDGE* c = loop->start();
+  for (std::size_t steps = 0; c != nullptr; ++steps) {
+    if (c->geometry() == nullptr && c->edge() != nullptr && c->edge()->geometry() != nullptr) {
+      const bool ok = sg_add_pcurve_to_coedge(c, 0, 0, 0, false).ok();
+      if (c == coedge) made = ok;
+      else if (ok && !is_TCOEDGE(c)) carriers.push_back(c);
+    }
+    if (c == coedge) break;
+    c = c->next();
+    // A loop that does not lead round to the coedge: project it alone.
+    if (c == loop->start() || steps > 100000) {
+      c = nullptr;
+    }
+  }
+  for (COEDGE* carrier : carriers) carrier->set_geometry(nullptr, true);
+  if (c == nullptr && coedge->geometry() == nullptr) made = sg_add_pcurve_to_coedge(coedge, 0, 0, 0, false).ok();
+  return made;
+}
+
 }  // namespace
 
 double edge_gap(const EDGE* edge) {
@@ -125,6 +159,18 @@ outcome api_replace_edge_with_tedge(EDGE* edge, TEDGE*& tedge) {
       // Losing the last old coedge loses the old edge with it; the vertices stay on the new one.
       for (COEDGE* c : coedges) c->lose();
       if (live_entity(edge) != nullptr) edge->lose();
+      // A tolerant coedge carries its own curve on its face, also on a surface whose plain
+      // coedges go without: the curve on the face is what the tolerance has to cover. One the
+      // projection cannot make is left out, and the tolerance is the gap without it.
+      bool projected = false;
+      std::vector<COEDGE*> replacements;
+      veltorv::detail::edge_coedges(made, replacements);
+      for (COEDGE* c : replacements) {
+        if (c->geometry() == nullptr && c->loop() != nullptr && made->geometry() != nullptr) {
+          projected = projectInItsLoop(c) || projected;
+        }
+      }
+      if (projected) made->set_tolerance(std::max(tolerance, edge_gap(made)));
     }
   API_END
   if (result.ok()) tedge = made;
