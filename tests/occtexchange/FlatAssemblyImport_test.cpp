@@ -1,38 +1,47 @@
 // A real assembly file through the whole import road: the exchange stand-in's source assembly,
-// the flat assembly importer and, for each part definition, the connector's B-rep importer. Every
-// placed solid of the file becomes one kernel body, placed where OCCT's own reader (document
-// layer, default fixing) puts it: the corners of each body's vertex box are those of one of the
-// file's solids. Every body that OCCT's checker accepts has that solid's volume and centre of
-// mass. The nested translations run one after another and in the threaded pass.
+// the flat assembly importer and, for each part definition, the connector's B-rep importer, with
+// the options the converter gives a single file (healing by the file's recipe). Every placed solid
+// of the file becomes one kernel body, placed where OCCT's own reader (document layer, default
+// fixing) puts it: the corners of each body's vertex box are those of one of the file's solids.
+// Every body comes through the export road valid by OCCT's checker, with that solid's volume and
+// centre of mass, as the bodies of the same file read flat do. The nested translations run one
+// after another and in the threaded pass.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <set>
 #include <string>
 #include <vector>
 
 #include <BRepGProp.hxx>
 #include <BRep_Tool.hxx>
 #include <GProp_GProps.hxx>
+#include <Interface_Static.hxx>
 #include <STEPCAFControl_Reader.hxx>
 #include <TDF_LabelSequence.hxx>
 #include <TDocStd_Document.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
+#include <TopoDS_Shape.hxx>
 #include <XCAFApp_Application.hxx>
 #include <XCAFDoc_DocumentTool.hxx>
 #include <XCAFDoc_ShapeTool.hxx>
 
+#include "ImportRoad.h"
 #include "occtexchange/OcctAssemblyExporter.h"
+#include "qirobase/Gk_ErrMgr.h"
 #include "qirobase/QIROHandle.h"
+#include "qirocommon/VELCStartTaskEvent.h"
 #include "qiroovrel/QIROConverter.h"
+#include "qiroovrel/QIRORepTypes.h"
 #include "qirotorvbase/QIROTorvDocument.h"
 #include "qirotorvbase/Tv_OptionDoc.h"
 #include "representation/QIROFlatTorvAssemblyImporter.h"
-#include "support/framework/KeptBRepImporters.h"
+#include "support/events/EventRecorder.h"
 #include "support/files/RealFiles.h"
-#include "support/kernel/OcctBody.h"
+#include "support/framework/KeptBRepImporters.h"
 #include "veltorv/APOINT.h"
 #include "veltorv/BODY.h"
 #include "veltorv/VERTEX.h"
@@ -53,12 +62,6 @@ struct Solid {
   double centre[3] = {0.0, 0.0, 0.0};
 };
 
-// How many of the file's placed bodies come out valid by OCCT's checker today. The raw parts'
-// coedges have no parameter curves where the file stores none, and the import does not make them
-// yet: a body that comes out valid is measured against OCCT, and fewer valid bodies than this is
-// a regression.
-constexpr int kValidBodiesToday = 0;
-
 void widen(Box& box, double x, double y, double z) {
   const double p[3] = {x, y, z};
   for (int k = 0; k < 3; ++k) {
@@ -74,6 +77,10 @@ std::vector<Solid> occtSolids(const std::string& path) {
   std::vector<Solid> solids;
   Handle(TDocStd_Document) document;
   XCAFApp_Application::GetApplication()->NewDocument("MDTV-XCAF", document);
+  // OCCT's own resource and sequence, as a program that never touched them gets them: the
+  // exchange source's reads switch the fixing off for the whole process.
+  Interface_Static::SetCVal("read.step.resource.name", "STEP");
+  Interface_Static::SetCVal("read.step.sequence", "FromSTEP");
   STEPCAFControl_Reader reader;
   if (reader.ReadFile(path.c_str()) == IFSelect_RetDone && reader.Transfer(document)) {
     TDF_LabelSequence free;
@@ -120,6 +127,13 @@ TEST(FlatAssemblyImport, RealAssemblyBecomesItsPlacedSolids) {
   if (path.empty()) GTEST_SKIP() << why;
   const std::vector<Solid> solids = occtSolids(path);
   ASSERT_GT(solids.size(), 1u);
+  // The same file read flat through the converter's road: the healing steps its parts run.
+  ImportRoad plain;
+  ASSERT_TRUE(plain.read(path, why)) << why;
+  ASSERT_EQ(plain.import(), QIROResult::Ok);
+  std::set<std::string> plainSteps;
+  for (const HealingStep& step : plain.healing()) plainSteps.insert(step.task);
+  ASSERT_FALSE(plainSteps.empty());
   for (const bool threaded : {false, true}) {
     SCOPED_TRACE(threaded ? "threaded" : "synchronous");
     Tv_OptionDoc::Reset();
@@ -127,14 +141,29 @@ TEST(FlatAssemblyImport, RealAssemblyBecomesItsPlacedSolids) {
     std::string error;
     QIROHandle<OcctAssemblyExporter> exporter = OcctAssemblyExporter::read(path, &source, error);
     ASSERT_TRUE(exporter.IsValid()) << error;
+    // The assembly's conversion is given what the converter gives a single file; the importer
+    // hands it to every part's nested conversion through the definition context.
     QIROConverter outer;
+    outer.AppendOptions(importOptions(source.GetSourceSystem().c_str()));
     outer.EnableOVRMultiThread(threaded);
+    QIRORepTypes types;
+    types.append(QIRORepTypeAssembly);
+    outer.SetRepresentations(types);
     OcctAssemblyExporter* assembly = exporter.Get();
+    outer.RegisterExporterFactory("OcctAssembly", QIRORepTypeAssembly,
+                                  [assembly](QIRODocument*, QIROExportRepresentation*& out) {
+                                    out = assembly;
+                                    return VELIResult(QIROResult::Ok);
+                                  });
     outer.RegisterExporterFactory("OcctAssembly", QIRORepTypeBRep,
                                   [assembly](QIRODocument* document, QIROExportRepresentation*& out) {
                                     out = assembly->PartSource(document);
                                     return out != nullptr ? VELIResult(QIROResult::Ok)
                                                           : VELIResult(QIROResult::Failure);
+                                  });
+    outer.RegisterImporterFactory("XTorv", QIRORepTypeAssembly,
+                                  [](QIRODocument* document, QIROImportRepresentation*& out) {
+                                    return QIROCreateTorvAssemblyImporter(document, &out);
                                   });
     // The nested importers stay alive until the import has ended: in the threaded pass the last
     // one finishes the post-processing of all of them.
@@ -142,17 +171,19 @@ TEST(FlatAssemblyImport, RealAssemblyBecomesItsPlacedSolids) {
     outer.RegisterImporterFactory("XTorv", QIRORepTypeBRep, keptBRepImporters(importers));
     QIROTorvDocument target;
     target.SetLengthUnit(QIROUnitMillimetre);
-    target.SetTranslationContext(&outer);
-    QIROImportRepresentation* made = nullptr;
-    ASSERT_EQ(QIROCreateTorvAssemblyImporter(&target, &made), QIROResult::Ok);
-    made->RaiseReference();
-    made->ProcessUserOptions();
-    made->SetExporterOptions(exporter.Get());
-    EXPECT_EQ(made->Import(exporter.Get()), QIROResult::Ok);
-    EXPECT_EQ(made->PostProcess(), QIROResult::Ok);
-    made->LowerReference();
+    const int reportsBefore = Gk_ErrMgr::reportCount();
+    EventRecorder events;
+    EXPECT_EQ(outer.Convert(&source, &target), QIROResult::Ok);
     importers.clear();
+    // Every part is healed as the flat read's are, and nothing is reported as a broken invariant.
+    std::set<std::string> steps;
+    for (const VELCStartTaskEvent* task : events.ofType<VELCStartTaskEvent>()) {
+      steps.insert(task->GetTaskName().c_str());
+    }
+    for (const std::string& step : plainSteps) EXPECT_EQ(steps.count(step), 1u) << step;
+    EXPECT_EQ(Gk_ErrMgr::reportCount(), reportsBefore);
 
+    // Each body is judged as the converter judges a single file's: through the export road.
     std::vector<Solid> unmatched = solids;
     const ENTITY_LIST placed = *target.GetNativeEntityList();
     int bodies = 0;
@@ -171,24 +202,29 @@ TEST(FlatAssemblyImport, RealAssemblyBecomesItsPlacedSolids) {
           << "a body whose vertices span (" << box[0] << ", " << box[1] << ", " << box[2]
           << ") to (" << box[3] << ", " << box[4] << ", " << box[5] << ") is no solid of the file";
       if (match == unmatched.end()) continue;
-      const OcctBody occt(static_cast<BODY*>(e));
-      if (occt.converted() && occt.valid()) {
+      const ExportedBody exported = plain.exportBody(static_cast<BODY*>(e));
+      EXPECT_TRUE(exported.valid) << "the body that matches the solid of volume " << match->volume
+                                  << ": " << exported.report;
+      if (exported.valid) {
         ++valid;
-        EXPECT_NEAR(occt.volume(), match->volume, 1e-6 * match->volume);
-        double centre[3] = {0.0, 0.0, 0.0};
-        EXPECT_TRUE(occt.centreOfMass(centre));
+        GProp_GProps props;
+        BRepGProp::VolumeProperties(*static_cast<const TopoDS_Shape*>(exported.shape.nativeShape()),
+                                    props);
+        EXPECT_NEAR(props.Mass(), match->volume, 1e-6 * match->volume);
+        const gp_Pnt centre = props.CentreOfMass();
         const double size = std::max({box[3] - box[0], box[4] - box[1], box[5] - box[2]});
-        for (int k = 0; k < 3; ++k) EXPECT_NEAR(centre[k], match->centre[k], 1e-6 * size);
+        EXPECT_NEAR(centre.X(), match->centre[0], 1e-6 * size);
+        EXPECT_NEAR(centre.Y(), match->centre[1], 1e-6 * size);
+        EXPECT_NEAR(centre.Z(), match->centre[2], 1e-6 * size);
       }
       unmatched.erase(match);
     }
     EXPECT_EQ(bodies, static_cast<int>(solids.size()));
     EXPECT_TRUE(unmatched.empty());
-    EXPECT_GE(valid, kValidBodiesToday) << "bodies valid by OCCT's checker";
+    EXPECT_EQ(valid, bodies) << "bodies valid by OCCT's checker after the export road";
     for (ENTITY* e = (placed.init(), placed.next()); e != nullptr; e = placed.next()) {
       if (is_live_entity(e)) api_del_entity(e);
     }
-    target.SetTranslationContext(nullptr);
   }
   Tv_OptionDoc::Reset();
 }

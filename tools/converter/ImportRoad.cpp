@@ -168,6 +168,15 @@ BodyKind kindOf(BODY* body) {
   return BodyKind::Solid;
 }
 
+QIROOptions importOptions(const std::string& sourceSystem) {
+  QIROOptions options;
+  options.AddOption(QIROString("Healing"), true);
+  // Spline edge curves stay B-splines.
+  options.AddOption(QIROString("CreateIntCurve"), false);
+  if (const char* recipe = recipeSwitchOf(sourceSystem)) options.AddOption(QIROString(recipe), true);
+  return options;
+}
+
 ImportRoad::ImportRoad() = default;
 
 ImportRoad::~ImportRoad() {
@@ -215,14 +224,7 @@ VELIResult ImportRoad::import() {
   warnings_.clear();
   healing_.clear();
   QIROConverter converter;
-  QIROOptions options;
-  options.AddOption(QIROString("Healing"), true);
-  // Spline edge curves stay B-splines; the option must be there either way.
-  options.AddOption(QIROString("CreateIntCurve"), false);
-  if (const char* recipe = recipeSwitchOf(source_->sourceSystem())) {
-    options.AddOption(QIROString(recipe), true);
-  }
-  converter.AppendOptions(options);
+  converter.AppendOptions(importOptions(source_->sourceSystem()));
   OcctSourceExporter* source = source_.Get();
   converter.RegisterExporterFactory(QIROString(kSourceType), QIRORepTypeBRep,
                                     [source](QIRODocument*, QIROExportRepresentation*& out) {

@@ -11,6 +11,7 @@
 #include "occtexchange/OcctShape.h"
 #include "occtexchange/OcctSourceExporter.h"
 #include "qirobase/QIROHandle.h"
+#include "qirobase/QIROOptions.h"
 #include "qirobase/VELIResult.h"
 #include "qiroovrel/QIRODocument.h"
 #include "qirotorvbase/QIROTorvDocument.h"
@@ -40,6 +41,11 @@ struct BodyCounts {
 // wire (edges) or a point (a vertex).
 BodyKind kindOf(BODY* body);
 BodyCounts countsOf(BODY* body);
+
+// The user options of the import: healing by the recipe of the source system ("STEP" or
+// "IGES"), spline edge curves kept as B-splines. A part of an assembly gets the same through its
+// definition context when the assembly's conversion is given them.
+QIROOptions importOptions(const std::string& sourceSystem);
 
 // A step of the healing the import's post-processing ran, as its task events tell it.
 struct HealingStep {

@@ -137,10 +137,9 @@ void Tv_CurveTranslator::createSplineCurve(QIROBSplineDef3D& definition) {
 int makeIntcurveFromBs3(bs3_curve bs3, double fitTol, const surface* surf1, const surface* surf2,
                         bs2_curve pc1, bs2_curve pc2, intcurve& out) {
   Gk_ErrMgr::checkAbort();
-  if (Tv_OptionDoc::CreateIntCurve == nullptr) {
-    Gk_ErrMgr::doAssert("tv_curvexltr", 490);
-    return 1;
-  }
+  // An option the conversion was not given is off: the B-spline stays as it is, which the answer
+  // tells the caller. It is no broken invariant (a conversion given no options, such as a part's
+  // nested one, had every spline edge reported as one).
   if (!QIROOptionUtils::GetBoolValue(Tv_OptionDoc::CreateIntCurve)) return 1;
   // What the kernel is given is its own from here on, also when the block fails.
   auto build = [&](const surface* s1, const surface* s2, bs2_curve p1, bs2_curve p2) {

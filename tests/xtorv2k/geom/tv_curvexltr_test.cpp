@@ -241,7 +241,8 @@ TEST_F(CurveTranslatorTest, IntcurvesAreRefusedWhereTheSurfacesGiveNoDirection) 
     test_hook_clear_failures();
     EXPECT_EQ(r, t.result);
     EXPECT_FALSE(out.cur_present());
-    EXPECT_EQ(asserts.files().size(), t.optionSet ? 0u : 1u);
+    // A missing option is an option off, no broken invariant.
+    EXPECT_TRUE(asserts.files().empty());
     // Refused, the B-spline is still the caller's; after a kernel failure the kernel's.
     if (r == 1) bs3_curve_delete(bs3);
   }
