@@ -16,20 +16,19 @@ xtorv_bench(xtorv2k_export_bench SOURCES xtorv2k_export_bench.cpp xtorv2k_grid_s
   LINKS xtorv::xtorv2k xtorv_support_kernel)
 # The import of a source body of 100 to 10,000 faces from the table-driven source through the
 # B-rep importer.
-if(TARGET xtorv_support_framework)
+if(TARGET xtorv_support_import)
   xtorv_bench(xtorv2k_brepimport_bench SOURCES xtorv2k_brepimport_bench.cpp xtorv2k_grid_sheet.cpp
-    xtorv2k_import_source.cpp LINKS xtorv::xtorv2k xtorv_support_framework xtorv_support_kernel)
+    LINKS xtorv::xtorv2k xtorv_support_import xtorv_support_kernel)
 endif()
 # A series of 64 translations post-processed on the calling thread and on the kernel's pool.
-if(TARGET xtorv_support_framework)
+if(TARGET xtorv_support_import)
   xtorv_bench(xtorv2k_postprocess_bench SOURCES xtorv2k_postprocess_bench.cpp xtorv2k_grid_sheet.cpp
-    xtorv2k_import_source.cpp
-    LINKS xtorv::xtorv2k xtorv_support_framework xtorv_support_kernel)
+    LINKS xtorv::xtorv2k xtorv_support_import xtorv_support_kernel)
 endif()
 # The flat import of an assembly of 1,000 instances of 10 definitions, synchronous and threaded.
-if(TARGET xtorv_support_framework)
+if(TARGET xtorv_support_import)
   xtorv_bench(xtorv2k_assembly_bench SOURCES xtorv2k_assembly_bench.cpp
-    LINKS xtorv::xtorv2k xtorv_support_framework)
+    LINKS xtorv::xtorv2k xtorv_support_import)
 endif()
 # The real files of the exchange tests: OCCT's raw read, the connector's import and OCCT's own
 # fixing of the same data, and the peak memory of the converter's road against OCCT's fixed read.

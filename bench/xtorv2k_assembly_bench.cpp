@@ -17,7 +17,7 @@
 #include "qirotorvbase/QIROTorvDocument.h"
 #include "qirotorvbase/Tv_OptionDoc.h"
 #include "representation/QIROFlatTorvAssemblyImporter.h"
-#include "support/framework/KeptBRepImporters.h"
+#include "support/import/ImportSetUp.h"
 #include "support/framework/SourceFixtures.h"
 #include "support/framework/TableAssemblyExporter.h"
 #include "support/framework/TableBRepExporter.h"
@@ -29,7 +29,7 @@ namespace {
 
 using xtorv::test::TableAssemblyExporter;
 using xtorv::test::TableAssemblyModel;
-using xtorv::test::keptBRepImporters;
+using xtorv::test::brepImporterFactory;
 
 constexpr int kDefinitions = 10;
 constexpr int kInstances = 1000;
@@ -69,7 +69,7 @@ void importAssembly(benchmark::State& state, bool threaded) {
   // The nested importers stay alive until the import has ended: in the threaded pass the last
   // one finishes the post-processing of all of them.
   std::vector<QIROHandle<QIROImportRepresentation>> importers;
-  outer.RegisterImporterFactory("XTorv", QIRORepTypeBRep, keptBRepImporters(importers));
+  outer.RegisterImporterFactory("XTorv", QIRORepTypeBRep, brepImporterFactory(&importers));
   std::size_t bodies = 0;
   for (auto _ : state) {
     QIROTorvDocument target;

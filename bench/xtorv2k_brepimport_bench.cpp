@@ -11,7 +11,7 @@
 
 #include "bench_ratio.h"
 #include "xtorv2k_grid_sheet.h"
-#include "xtorv2k_import_source.h"
+#include "support/import/ImportSetUp.h"
 
 #include "qirobase/QIROHandle.h"
 #include "qiroovrel/QIROConverter.h"
@@ -27,7 +27,7 @@ XTORV_BENCH_RATIO(growth, "import of 10,000 faces / of 100 (100 is linear)", "BM
 
 xtorv::test::SourceModel recordedGrid(int k) {
   BODY* body = makeGridSheet(k);
-  xtorv::test::SourceModel model = recordedSourceOf(body);
+  xtorv::test::SourceModel model = xtorv::test::recordedSourceOf(body);
   api_del_entity(body);
   return model;
 }
@@ -35,8 +35,8 @@ xtorv::test::SourceModel recordedGrid(int k) {
 // One import into a new kernel document; the bodies it made are deleted afterwards.
 void importOnce(const xtorv::test::SourceModel& model, double* bodyMegabytes) {
   QIROConverter converter;
-  registerImportFactories(converter, model);
-  QIROHandle<QIRODocument> source(new QIRODocument(QIROString(kBenchSourceType)));
+  xtorv::test::registerTableImport(converter, model);
+  QIROHandle<QIRODocument> source(new QIRODocument(QIROString(xtorv::test::kTableSourceType)));
   QIROHandle<QIROTorvDocument> target(new QIROTorvDocument());
   const double before = allocatedMegabytes();
   converter.Convert(source.Get(), target.Get());

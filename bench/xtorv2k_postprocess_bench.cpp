@@ -11,7 +11,7 @@
 #include <benchmark/benchmark.h>
 
 #include "xtorv2k_grid_sheet.h"
-#include "xtorv2k_import_source.h"
+#include "support/import/ImportSetUp.h"
 
 #include "qirobase/QIROHandle.h"
 #include "qirobase/QIROValue.h"
@@ -31,7 +31,7 @@ constexpr int kBandsPerBody = 8;
 
 xtorv::test::SourceModel recordedBands() {
   BODY* body = makeSplineBands(kBandsPerBody);
-  xtorv::test::SourceModel model = recordedSourceOf(body);
+  xtorv::test::SourceModel model = xtorv::test::recordedSourceOf(body);
   api_del_entity(body);
   return model;
 }
@@ -52,8 +52,8 @@ double runSeries(const xtorv::test::SourceModel& model, int workers) {
     converter.EnableOVRMultiThread(workers > 0);
     converter.SetMultiThreadFlag(workers > 0);
     converter.SetLastInstanceFlag(i + 1 == kDocuments);
-    registerImportFactories(converter, model, &importers);
-    QIROHandle<QIRODocument> source(new QIRODocument(QIROString(kBenchSourceType)));
+    xtorv::test::registerTableImport(converter, model, &importers);
+    QIROHandle<QIRODocument> source(new QIRODocument(QIROString(xtorv::test::kTableSourceType)));
     targets.emplace_back(new QIROTorvDocument());
     converter.Convert(source.Get(), targets.back().Get());
   }

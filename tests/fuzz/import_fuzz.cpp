@@ -38,26 +38,18 @@
 
 #include "occtexchange/OcctSourceExporter.h"
 #include "qirobase/Gk_ErrMgr.h"
-#include "qirobase/QIROInternalOptionManager.h"
 #include "qirocommon/QIROConversionSummaryEvent.h"
 #include "qirocommon/QIROWarningEvent.h"
-#include "qiroovrel/QIROConverter.h"
 #include "qiroovrel/QIRODocument.h"
-#include "qiroovrel/QIROImportRepresentation.h"
-#include "qiroovrel/QIRORepType.h"
-#include "qirotorvbase/QIROTorvDocument.h"
 #include "qirotorvbase/Tv_OptionDoc.h"
-#include "representation/QIROTorvBRepExporter.h"
-#include "representation/QIROTorvBRepImporter.h"
 #include "run_watchdog.h"
 #include "source_mutator.h"
 #include "support/events/EventRecorder.h"
 #include "support/files/RealFiles.h"
 #include "support/framework/SourceRecorder.h"
-#include "support/framework/TableBRepExporter.h"
+#include "support/import/ImportSetUp.h"
 #include "support/kernel/BodyChecker.h"
 #include "support/kernel/BodyFixtures.h"
-#include "tplgy/tv_doctag.h"
 #include "veltorv/APOINT.h"
 #include "veltorv/BODY.h"
 #include "veltorv/ENTITY_LIST.h"
@@ -67,14 +59,11 @@
 #include "veltorv/api_topology.h"
 #include "veltorv/entity_registry.h"
 #include "veltorv/history.h"
-#include "xkern2k/Gk_ImportMachine.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 using xtorv::test::SourceModel;
-
-constexpr const char* kSourceType = "TableSource";
 
 struct Options {
   long runs = 1000000;
@@ -110,17 +99,6 @@ struct Seed {
   Outcome healed;
 };
 
-SourceModel recordKernelBody(BODY* body) {
-  ENTITY_LIST entities;
-  entities.add(body);
-  QIROHandle<QIROTorvDocument> document(new QIROTorvDocument(QIROString("XTorv"), &entities));
-  QIROBRepExporter* made = nullptr;
-  QIROCreateTorvBRepExporter(document.Get(), made);
-  QIROHandle<QIROBRepExporter> exporter(made);
-  exporter->DoPreProcess();
-  return xtorv::test::SourceRecorder::record(*exporter);
-}
-
 void addFixtureSeeds(std::vector<Seed>& seeds) {
   using namespace xtorv::test;
   const std::pair<const char*, BODY*> fixtures[] = {
@@ -136,7 +114,7 @@ void addFixtureSeeds(std::vector<Seed>& seeds) {
   for (const auto& [name, body] : fixtures) {
     Seed seed;
     seed.name = std::string("fixture ") + name;
-    seed.model = recordKernelBody(body);
+    seed.model = xtorv::test::recordedSourceOf(body);
     seeds.push_back(std::move(seed));
     api_del_entity(body);
   }
@@ -217,14 +195,6 @@ std::vector<std::string> leftOutChanges(const Options& options) {
 
 // ---- runs ----------------------------------------------------------------------------------
 
-void emptyImportState() {
-  Tv_OptionDoc::Reset();
-  QIROInternalOptionManager::Reset();
-  Gk_ImportMachine::reset();
-  Tv_DocumentTag::bodyCacheMap.clear();
-  Tv_DocumentTag::shellCacheMap.clear();
-}
-
 bool finiteVertices(BODY* body) {
   ENTITY_LIST vertices;
   api_get_vertices(body, vertices);
@@ -239,37 +209,20 @@ bool finiteVertices(BODY* body) {
 
 // One conversion of the model through the connector's B-rep importer; what it made is deleted.
 Outcome convert(const SourceModel& model, bool heal) {
-  emptyImportState();
+  xtorv::test::resetImportState();
   // The user asks for the model check, whose summary names the bodies found faulty.
   Tv_OptionDoc::Set(QIROString("CheckBody"), QIROValue(true));
   if (heal) Tv_OptionDoc::Set(QIROString("HealBody"), QIROValue(true));
   Outcome outcome;
   {
     xtorv::test::EventRecorder events;
-    QIROConverter converter;
-    converter.RegisterExporterFactory(QIROString(kSourceType), QIRORepTypeBRep,
-                                      [&model](QIRODocument* d, QIROExportRepresentation*& out) {
-                                        out = new xtorv::test::TableBRepExporter(d, model);
-                                        return VELIResult(QIROResult::Ok);
-                                      });
-    converter.RegisterImporterFactory(QIROString("XTorv"), QIRORepTypeBRep,
-                                      [](QIRODocument* d, QIROImportRepresentation*& out) {
-                                        QIROBRepImporter* made = nullptr;
-                                        const VELIResult r =
-                                            QIROCreateTorvBRepImporter(dynamic_cast<QIROTorvDocument*>(d), made);
-                                        out = made;
-                                        return r;
-                                      });
-    QIROHandle<QIRODocument> source(new QIRODocument(QIROString(kSourceType)));
-    source->SetLengthUnit(QIROUnitMillimetre);
-    QIROHandle<QIROTorvDocument> target(new QIROTorvDocument());
-    target->SetLengthUnit(QIROUnitMillimetre);
-    outcome.result = converter.Convert(source.Get(), target.Get());
+    const xtorv::test::ImportRun run = xtorv::test::importThroughConverter(model);
+    outcome.result = run.result;
     outcome.warnings = static_cast<int>(events.count<QIROWarningEvent>());
     for (const QIROConversionSummaryEvent* summary : events.ofType<QIROConversionSummaryEvent>()) {
       outcome.faulty += summary->GetTotal() - summary->GetGood();
     }
-    const ENTITY_LIST made = *target->GetNativeEntityList();
+    const ENTITY_LIST made = *run.target->GetNativeEntityList();
     xtorv::test::CheckOptions check;
     check.requirePcurves = false;
     for (ENTITY* e = (made.init(), made.next()); e != nullptr; e = made.next()) {
@@ -284,7 +237,7 @@ Outcome convert(const SourceModel& model, bool heal) {
       if (is_live_entity(e)) api_del_entity(e);
     }
   }
-  emptyImportState();
+  xtorv::test::resetImportState();
   // The kernel keeps every committed block in the thread's history; a run's is not needed again.
   if (HISTORY_STREAM* history = get_default_stream(false)) history->clear();
   return outcome;

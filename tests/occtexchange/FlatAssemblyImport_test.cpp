@@ -41,7 +41,7 @@
 #include "representation/QIROFlatTorvAssemblyImporter.h"
 #include "support/events/EventRecorder.h"
 #include "support/files/RealFiles.h"
-#include "support/framework/KeptBRepImporters.h"
+#include "support/import/ImportSetUp.h"
 #include "veltorv/APOINT.h"
 #include "veltorv/BODY.h"
 #include "veltorv/VERTEX.h"
@@ -168,7 +168,7 @@ TEST(FlatAssemblyImport, RealAssemblyBecomesItsPlacedSolids) {
     // The nested importers stay alive until the import has ended: in the threaded pass the last
     // one finishes the post-processing of all of them.
     std::vector<QIROHandle<QIROImportRepresentation>> importers;
-    outer.RegisterImporterFactory("XTorv", QIRORepTypeBRep, keptBRepImporters(importers));
+    outer.RegisterImporterFactory("XTorv", QIRORepTypeBRep, brepImporterFactory(&importers));
     QIROTorvDocument target;
     target.SetLengthUnit(QIROUnitMillimetre);
     const int reportsBefore = Gk_ErrMgr::reportCount();

@@ -4,14 +4,12 @@
 
 #include "occtexchange/OcctSourceExporter.h"
 #include "occtexchange/OcctTargetBuilder.h"
-#include "qirobase/QIROInternalOptionManager.h"
 #include "qirobase/QIROOptions.h"
 #include "qiroovrel/QIROConverter.h"
 #include "qiroovrel/QIRODocument.h"
 #include "qiroovrel/QIRORepType.h"
-#include "qirotorvbase/Tv_OptionDoc.h"
 #include "representation/QIROTorvBRepExporter.h"
-#include "support/framework/KeptBRepImporters.h"
+#include "support/import/ImportSetUp.h"
 #include "tplgy/tv_bodytag.h"
 #include "tplgy/tv_doctag.h"
 #include "tplgy/tv_tagwalk.h"
@@ -21,14 +19,11 @@
 #include "veltorv/ENTITY_LIST.h"
 #include "veltorv/api_entity.h"
 #include "veltorv/entity_registry.h"
-#include "xkern2k/Gk_ImportMachine.h"
 
 namespace xtorv::test {
 
 ImportedFile importWithoutHealing(const std::string& path) {
-  Tv_OptionDoc::Reset();
-  QIROInternalOptionManager::Reset();
-  Gk_ImportMachine::reset();
+  resetImportState();
   ImportedFile imported;
   QIROHandle<QIRODocument> sourceDocument(new QIRODocument(QIROString("OcctFile")));
   QIROHandle<OcctSourceExporter> source = OcctSourceExporter::read(path, sourceDocument.Get(), imported.error);
@@ -49,7 +44,7 @@ ImportedFile importWithoutHealing(const std::string& path) {
                                       return VELIResult(QIROResult::Ok);
                                     });
   std::vector<QIROHandle<QIROImportRepresentation>> importers;
-  converter.RegisterImporterFactory(QIROString("XTorv"), QIRORepTypeBRep, keptBRepImporters(importers));
+  converter.RegisterImporterFactory(QIROString("XTorv"), QIRORepTypeBRep, brepImporterFactory(&importers));
   imported.target = QIROHandle<QIROTorvDocument>(new QIROTorvDocument());
   imported.target->SetLengthUnit(QIROUnitMillimetre);
   imported.result = converter.Convert(sourceDocument.Get(), imported.target.Get());

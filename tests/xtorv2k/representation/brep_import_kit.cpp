@@ -2,12 +2,7 @@
 
 #include "xtorv2k/representation/export_test_kit.h"
 
-#include "qirobase/QIROInternalOptionManager.h"
 #include "qirocommon/QIROWarningEvent.h"
-#include "qiroovrel/QIROConverter.h"
-#include "qiroovrel/QIROImportRepresentation.h"
-#include "qiroovrel/QIRORepType.h"
-#include "qirotorvbase/Tv_OptionDoc.h"
 #include "support/kernel/BodyChecker.h"
 #include "support/kernel/ModelText.h"
 #include "support/kernel/OcctBody.h"
@@ -15,56 +10,8 @@
 #include "veltorv/ENTITY_LIST.h"
 #include "veltorv/entity_registry.h"
 #include "veltorv/sg_pcurve.h"
-#include "xkern2k/Gk_ImportMachine.h"
 
 namespace xtorv2k::test {
-
-std::vector<BODY*> ImportRun::bodies() const {
-  std::vector<BODY*> found;
-  const ENTITY_LIST* list = target.IsValid() ? target->GetNativeEntityList() : nullptr;
-  for (int i = 0; list != nullptr && i < list->count(); ++i) {
-    if (is_BODY((*list)[i])) found.push_back(static_cast<BODY*>((*list)[i]));
-  }
-  return found;
-}
-
-int ImportRun::summaryCount(const char* item) const {
-  for (int i = 0; i < summary.GetNumberOfItems(); ++i) {
-    QIROString name;
-    int count = 0;
-    summary.GetItemAt(i, name, count);
-    if (name == QIROString(item)) return count;
-  }
-  return -1;
-}
-
-ImportRun importThroughConverter(const xtorv::test::SourceModel& model, const QIROOptions& userOptions,
-                                 QIROUnit sourceUnit, QIROUnit targetUnit, const SourceMaker& maker,
-                                 const char* sourceType) {
-  ImportRun run;
-  QIROConverter converter;
-  converter.AppendOptions(userOptions);
-  converter.RegisterExporterFactory(QIROString(sourceType), QIRORepTypeBRep,
-                                    [&](QIRODocument* d, QIROExportRepresentation*& out) {
-                                      out = maker ? maker(d, model) : new xtorv::test::TableBRepExporter(d, model);
-                                      return VELIResult(QIROResult::Ok);
-                                    });
-  converter.RegisterImporterFactory(QIROString("XTorv"), QIRORepTypeBRep,
-                                    [](QIRODocument* d, QIROImportRepresentation*& out) {
-                                      QIROBRepImporter* made = nullptr;
-                                      const VELIResult r =
-                                          QIROCreateTorvBRepImporter(dynamic_cast<QIROTorvDocument*>(d), made);
-                                      out = made;
-                                      return r;
-                                    });
-  QIROHandle<QIRODocument> source(new QIRODocument(QIROString(sourceType)));
-  source->SetLengthUnit(sourceUnit);
-  run.target = QIROHandle<QIROTorvDocument>(new QIROTorvDocument());
-  run.target->SetLengthUnit(targetUnit);
-  run.result = converter.Convert(source.Get(), run.target.Get());
-  run.summary = converter.GetSummary();
-  return run;
-}
 
 DirectImport makeDirectImport(const xtorv::test::SourceModel& model, QIROUnit sourceUnit, QIROUnit targetUnit) {
   DirectImport direct;
@@ -81,9 +28,7 @@ DirectImport makeDirectImport(const xtorv::test::SourceModel& model, QIROUnit so
 
 void ImportTest::SetUp() {
   CachesEmpty::SetUp();
-  Tv_OptionDoc::Reset();
-  QIROInternalOptionManager::Reset();
-  Gk_ImportMachine::reset();
+  xtorv::test::resetImportState();
   events = std::make_unique<xtorv::test::EventRecorder>();
   liveBefore_ = live_entity_count();
 }
@@ -98,9 +43,7 @@ void ImportTest::TearDown() {
   deleteOwned();
   targets_.clear();
   events.reset();
-  Tv_OptionDoc::Reset();
-  QIROInternalOptionManager::Reset();
-  Gk_ImportMachine::reset();
+  xtorv::test::resetImportState();
   CachesEmpty::TearDown();
   EXPECT_EQ(live_entity_count(), liveBefore_) << "a kernel entity outlived the test";
 }

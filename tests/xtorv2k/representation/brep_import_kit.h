@@ -1,10 +1,8 @@
 #pragma once
 // Shared pieces of the B-rep import tests: a source model imported through the framework's
-// converter (the table-driven source on one side, the connector's importer on the other), a
-// direct importer over a target document with a table-driven source, the bodies a target
-// document ends with, and a fixture that leaves options, the import machine, caches and the
-// kernel registry as it found them.
-#include <functional>
+// converter (support/import), a direct importer over a target document with a table-driven
+// source, the bodies a target document ends with, and a fixture that leaves options, the import
+// machine, caches and the kernel registry as it found them.
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,9 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "qirobase/QIROHandle.h"
-#include "qirobase/QIROOptions.h"
 #include "qirobase/VELIResult.h"
-#include "qiroovrel/QIRODefaultImporterSummary.h"
 #include "qiroovrel/QIRODocument.h"
 #include "qirotorvbase/QIROTorvDocument.h"
 #include "representation/QIROTorvBRepCreator.h"
@@ -23,6 +19,7 @@
 #include "support/events/EventRecorder.h"
 #include "support/framework/SourceModel.h"
 #include "support/framework/TableBRepExporter.h"
+#include "support/import/ImportSetUp.h"
 #include "support/kernel/EntityOwner.h"
 #include "xtorv2k/tplgy/tplgy_test_kit.h"
 
@@ -34,33 +31,11 @@ namespace xtorv2k::test {
 using ImporterHandle = QIROHandle<QIROTorvBRepImporter>;
 using SourceHandle = QIROHandle<xtorv::test::TableBRepExporter>;
 
-// The type of the table-driven source's documents (never the target's, so that no import takes
-// the copy of native bodies by accident).
-constexpr const char* kSourceType = "TableSource";
-
-// What a conversion gave: its result, the target kernel document and the importer summary.
-struct ImportRun {
-  VELIResult result = 0;
-  QIROHandle<QIROTorvDocument> target;
-  QIRODefaultImporterSummary summary;
-  // The bodies of the target's entity list, in order.
-  std::vector<BODY*> bodies() const;
-  // The summary's count of that item (-1 when it is not there).
-  int summaryCount(const char* item) const;
-};
-
-// Converts the model's "BRep" representation from a table-driven source document (length unit
-// sourceUnit) into a new kernel document (unit targetUnit) with the connector's importer factory.
-// The source can be made by another maker (a table-driven source that misbehaves), and the
-// source document can be of another type.
-using SourceMaker =
-    std::function<xtorv::test::TableBRepExporter*(QIRODocument*, const xtorv::test::SourceModel&)>;
-ImportRun importThroughConverter(const xtorv::test::SourceModel& model,
-                                 const QIROOptions& userOptions = QIROOptions(),
-                                 QIROUnit sourceUnit = QIROUnitMillimetre,
-                                 QIROUnit targetUnit = QIROUnitMillimetre,
-                                 const SourceMaker& maker = SourceMaker(),
-                                 const char* sourceType = kSourceType);
+// The import through the converter, shared with the import fuzzer and benchmarks.
+constexpr const char* kSourceType = xtorv::test::kTableSourceType;
+using xtorv::test::ImportRun;
+using xtorv::test::importThroughConverter;
+using xtorv::test::SourceMaker;
 
 // An importer over a new kernel document and a table-driven source over a new source document,
 // for tests that drive members directly.

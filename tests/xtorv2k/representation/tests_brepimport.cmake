@@ -16,4 +16,5 @@ list(APPEND XTORV2K_TEST_SOURCES
   representation/QIROTorvBRepImportTrim_test.cpp
   representation/QIROTorvWireImport_test.cpp
 )
-list(APPEND XTORV2K_TEST_LINKS xtorv_support_kernel xtorv_support_framework xtorv_support_events)
+list(APPEND XTORV2K_TEST_LINKS xtorv_support_kernel xtorv_support_framework xtorv_support_events
+  xtorv_support_import)
