@@ -17,6 +17,7 @@
 #include "support/files/RealFiles.h"
 #include "veltorv/BODY.h"
 #include "veltorv/ENTITY_LIST.h"
+#include "veltorv/TEDGE.h"
 #include "veltorv/api_entity.h"
 #include "veltorv/api_topology.h"
 #include "veltorv/entity_registry.h"
@@ -98,8 +99,9 @@ TEST(ExchangeReport, BadFilesEndWithStatusTwoAndOneLine) {
 }
 
 // Reads what the road wrote: the kernel model restored, or the STEP file through the source.
-int facesInModel(const std::string& path, int& bodies) {
+int facesInModel(const std::string& path, int& bodies, int& tolerantEdges) {
   bodies = 0;
+  tolerantEdges = 0;
   std::FILE* file = std::fopen(path.c_str(), "r");
   if (file == nullptr) return -1;
   ENTITY_LIST restored;
@@ -113,6 +115,9 @@ int facesInModel(const std::string& path, int& bodies) {
     ENTITY_LIST found;
     api_get_faces(restored[i], found);
     faces += found.iteration_count();
+    ENTITY_LIST edges;
+    api_get_edges(restored[i], edges);
+    for (ENTITY* e = (edges.init(), edges.next()); e != nullptr; e = edges.next()) tolerantEdges += is_TEDGE(e) ? 1 : 0;
   }
   api_del_entity_list(restored);
   return faces;
@@ -151,7 +156,7 @@ TEST(ExchangeReport, BundledNozzleBecomesOneKernelSolidWrittenAsModelOrStep) {
         << run.out;
     EXPECT_NE(run.err.find("import: Body (1) done"), std::string::npos) << run.err;
     // What the healing ran is listed; no option the import asks for goes missing.
-    const std::size_t healing = run.out.find("\nhealing: ");
+    const std::size_t healing = run.out.find("\nhealing ran: ");
     EXPECT_NE(healing, std::string::npos) << run.out;
     EXPECT_NE(run.out.find("StandardRepair", healing), std::string::npos) << run.out;
     EXPECT_EQ(run.err.find("assertion failed"), std::string::npos) << run.err;
@@ -163,8 +168,14 @@ TEST(ExchangeReport, BundledNozzleBecomesOneKernelSolidWrittenAsModelOrStep) {
     EXPECT_NE(run.out.find("written: " + output), std::string::npos) << run.out;
     if (std::string(c.name).find(".txt") != std::string::npos) {
       int bodies = 0;
-      EXPECT_EQ(facesInModel(output, bodies), 14);
+      int tolerantEdges = 0;
+      EXPECT_EQ(facesInModel(output, bodies, tolerantEdges), 14);
       EXPECT_EQ(bodies, 1);
+      // The file has no tolerant edges: the body's own healing line counts those it has now.
+      ASSERT_GT(tolerantEdges, 0);
+      EXPECT_NE(run.out.find("\n  healing: StandardRepair: " + std::to_string(tolerantEdges) + " edges tolerized\n"),
+                std::string::npos)
+          << run.out;
     } else {
       EXPECT_EQ(facesInStep(output), 14);
     }

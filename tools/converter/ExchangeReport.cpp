@@ -154,6 +154,9 @@ int convertExchangeFile(const char* path, const char* output, std::FILE* out, st
                    part.area(), relative(e.shape.volume(), part.volume()),
                    relative(e.shape.area(), part.area()));
     }
+    if (i < road.bodyHealing().size()) {
+      std::fprintf(out, "  healing: %s\n", road.bodyHealing()[i].text().c_str());
+    }
   }
   const bool allValid = !bodies.empty() && sound == static_cast<int>(bodies.size()) &&
                         valid == static_cast<int>(bodies.size());
@@ -173,11 +176,13 @@ int convertExchangeFile(const char* path, const char* output, std::FILE* out, st
                  reference.volume(), reference.area());
   }
   if (!road.healing().empty()) {
-    // One line of the steps in the order they ran, a repeated step counted.
+    // Every step the healing ran, in the order each first ran, with the number of its runs (once
+    // per body, as a rule); what each changed is in the bodies' own lines.
     std::vector<std::pair<std::string, int>> steps;
     for (const HealingStep& step : road.healing()) {
-      if (!steps.empty() && steps.back().first == step.task) {
-        ++steps.back().second;
+      auto same = std::find_if(steps.begin(), steps.end(), [&](const auto& s) { return s.first == step.task; });
+      if (same != steps.end()) {
+        ++same->second;
       } else {
         steps.emplace_back(step.task, 1);
       }
@@ -186,7 +191,11 @@ int convertExchangeFile(const char* path, const char* output, std::FILE* out, st
     for (const auto& [task, n] : steps) {
       line += (line.empty() ? "" : ", ") + task + (n > 1 ? " x" + std::to_string(n) : "");
     }
-    std::fprintf(out, "healing: %s\n", line.c_str());
+    std::fprintf(out, "healing ran: %s\n", line.c_str());
+  }
+  if (road.healingElsewhere().changed()) {
+    std::fprintf(out, "healing of bodies that did not come through: %s\n",
+                 road.healingElsewhere().text().c_str());
   }
   for (const std::string& w : road.warnings()) std::fprintf(out, "warning: %s\n", w.c_str());
   for (std::size_t i = 0; i < exported.size(); ++i) {

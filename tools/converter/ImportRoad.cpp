@@ -50,8 +50,8 @@ const char* recipeSwitchOf(const std::string& sourceSystem) {
 class ImportListener : public VELCEventSubscriber {
  public:
   ImportListener(std::vector<std::string>& warnings, std::vector<HealingStep>& healing,
-                 const std::function<void(const std::string&)>& progress)
-      : warnings_(warnings), healing_(healing), progress_(progress) {
+                 HealingRecorder& changes, const std::function<void(const std::string&)>& progress)
+      : warnings_(warnings), healing_(healing), changes_(changes), progress_(progress) {
     VELCEventBus::Subscribe(this);
   }
   ~ImportListener() override { VELCEventBus::Unsubscribe(this); }
@@ -60,12 +60,13 @@ class ImportListener : public VELCEventSubscriber {
 
   void OnEvent(const VELCEvent& event) override {
     std::lock_guard<std::mutex> lock(mutex_);
+    if (repairing_ > 0) changes_.record(event);
     if (const auto* warning = dynamic_cast<const QIROWarningEvent*>(&event)) {
       warnings_.emplace_back(warning->GetText().c_str());
     } else if (const auto* start = dynamic_cast<const VELCStartTaskEvent*>(&event)) {
-      if (repairing_) healing_.push_back(HealingStep{start->GetTaskName().c_str(), false, 0});
+      if (repairing_ > 0) healing_.push_back(HealingStep{start->GetTaskName().c_str(), false, 0});
     } else if (const auto* end = dynamic_cast<const QIROEndTaskEvent*>(&event)) {
-      if (!repairing_) return;
+      if (repairing_ == 0) return;
       // The step that ends is the last one of that name still open.
       for (auto step = healing_.rbegin(); step != healing_.rend(); ++step) {
         if (step->ended || step->task != end->GetTaskName().c_str()) continue;
@@ -74,7 +75,10 @@ class ImportListener : public VELCEventSubscriber {
         break;
       }
     } else if (const auto* stage = dynamic_cast<const VELCConversionStageEvent*>(&event)) {
-      if (stage->GetName() == QIROString("ToTorvRepair")) repairing_ = !stage->IsFinished();
+      // Documents may be repaired side by side: the stage is open while any of them is in it.
+      if (stage->GetName() == QIROString("ToTorvRepair")) {
+        repairing_ = stage->IsFinished() ? std::max(0, repairing_ - 1) : repairing_ + 1;
+      }
       if (!progress_) return;
       std::string line = std::string("import: ") + stage->GetName().c_str();
       if (stage->GetCount() > 0) line += " (" + std::to_string(stage->GetCount()) + ")";
@@ -87,7 +91,8 @@ class ImportListener : public VELCEventSubscriber {
   std::mutex mutex_;
   std::vector<std::string>& warnings_;
   std::vector<HealingStep>& healing_;
-  bool repairing_ = false;
+  HealingRecorder& changes_;
+  int repairing_ = 0;
   const std::function<void(const std::string&)>& progress_;
 };
 
@@ -223,6 +228,8 @@ VELIResult ImportRoad::import() {
   release();
   warnings_.clear();
   healing_.clear();
+  bodyHealing_.clear();
+  healingElsewhere_ = BodyHealing();
   QIROConverter converter;
   converter.AppendOptions(importOptions(source_->sourceSystem()));
   OcctSourceExporter* source = source_.Get();
@@ -240,8 +247,11 @@ VELIResult ImportRoad::import() {
       });
   target_ = QIROHandle<QIROTorvDocument>(new QIROTorvDocument());
   target_->SetLengthUnit(QIROUnitMillimetre);
-  ImportListener listener(warnings_, healing_, progress_);
+  HealingRecorder changes;
+  ImportListener listener(warnings_, healing_, changes, progress_);
   const VELIResult result = converter.Convert(sourceDocument_.Get(), target_.Get());
+  // Read while the bodies are as the import left them.
+  bodyHealing_ = changes.report(bodies(), &healingElsewhere_);
   Tv_DocumentTag::bodyCacheMap.clear();
   Tv_DocumentTag::shellCacheMap.clear();
   return result;

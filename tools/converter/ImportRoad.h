@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "HealingReport.h"
 #include "occtexchange/OcctShape.h"
 #include "occtexchange/OcctSourceExporter.h"
 #include "qirobase/QIROHandle.h"
@@ -91,6 +92,10 @@ class ImportRoad {
   const std::vector<std::string>& warnings() const { return warnings_; }
   // The tasks the repair stage ran, in the order they started.
   const std::vector<HealingStep>& healing() const { return healing_; }
+  // What the repair stage changed in each body, in the order of bodies(), as the import left them.
+  const std::vector<BodyHealing>& bodyHealing() const { return bodyHealing_; }
+  // What it changed in bodies that did not come through (deleted or merged into others).
+  const BodyHealing& healingElsewhere() const { return healingElsewhere_; }
 
   // The kernel checker's faulty entities of the body (0: sound).
   static int checkerFaults(BODY* body);
@@ -112,6 +117,8 @@ class ImportRoad {
   QIROHandle<QIROTorvDocument> target_;
   std::vector<std::string> warnings_;
   std::vector<HealingStep> healing_;
+  std::vector<BodyHealing> bodyHealing_;
+  BodyHealing healingElsewhere_;
   // Bodies the export pre-processing put in place of the imported ones.
   std::vector<BODY*> exportMade_;
 };

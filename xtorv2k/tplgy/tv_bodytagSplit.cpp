@@ -12,6 +12,7 @@
 #include "qirotorvbase/Tv_OptionDoc.h"
 #include "tplgy/tv_bodytag.h"
 #include "util/tv_domain.h"
+#include "util/tv_healnotices.h"
 #include "veltorv/APOINT.h"
 #include "veltorv/BODY.h"
 #include "veltorv/COEDGE.h"
@@ -57,9 +58,11 @@ bool runsAlong(const EDGE* edge, const curve* line) {
 
 // Splits the face along the parameter line at t, when the guard allows, in a block of its own.
 void splitInBlock(FACE* face, double t, bool inU) {
+  FaceSplitNotice notice(face);
   API_BEGIN
     if (canSplitFaceAtParameter(face, t, inU)) sg_split_face_at_parameter(face, inU ? 1 : 0, t);
   API_END
+  notice.announce();
 }
 
 std::vector<FACE*> facesOf(BODY* body) {

@@ -6,6 +6,7 @@
 #include "tplgy/tv_edgetag.h"
 #include "tplgy/tv_tagwalk.h"
 #include "util/QIROStepTorvHealer.h"
+#include "util/tv_healnotices.h"
 #include "veltorv/BODY.h"
 #include "veltorv/CURVE.h"
 #include "veltorv/EDGE.h"
@@ -60,9 +61,13 @@ void QIROStepTorvHealer::splitG1DiscFaces(Tv_BodyTag* body, bool skipExact) {
     // later cut is refused.
     ENTITY_LIST made;
     api_split_face_at_disc(face, made, 1);
+    std::vector<FACE*> cut;
     for (int k = 0; k < made.count(); ++k) {
-      if (made[k] != nullptr && is_live_entity(made[k])) collect(static_cast<FACE*>(made[k]));
+      if (made[k] == nullptr || !is_live_entity(made[k])) continue;
+      collect(static_cast<FACE*>(made[k]));
+      cut.push_back(static_cast<FACE*>(made[k]));
     }
+    fireFaceSplitEvent(face, cut);
   }
   for (FACE* f : pieces) makeVertTolIfReqd(f, false);
   ENTITY_LIST edges;

@@ -9,6 +9,7 @@
 #include "tplgy/tv_facetag.h"
 #include "util/QIROStepTorvHealer.h"
 #include "util/tv_edgeprocessor.h"
+#include "util/tv_healnotices.h"
 #include "util/tv_kernelblock.h"
 #include "veltorv/APOINT.h"
 #include "veltorv/COEDGE.h"
@@ -75,6 +76,7 @@ bool zeroArea(double area) { return std::fabs(area) < VELresabs * VELresabs; }
 bool insideOut(double area) { return area < -Gk_Def::FuzzReal; }
 
 void removeFace(FACE* face) {
+  fireFaceRemovedEvent(face);
   xtorv2k::detail::inApiBlock([&] {
     if (!api_remove_face(face).ok()) sys_error(veltorv::error_number(veltorv::ApiError::Failed));
   });

@@ -22,6 +22,7 @@ list(APPEND XTORV2K_SOURCES
   util/QIROtvrepairutilsOTV.cpp
   util/tv_vertexutil.cpp
   util/tv_vertexutilDupl.cpp
+  util/tv_healnotices.cpp
   util/QIROStepTorvHealerDisc.cpp
   util/QIROStepTorvHealerVertex.cpp
   util/QIROStepTorvHealerSplit.cpp

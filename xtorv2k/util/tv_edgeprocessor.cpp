@@ -8,7 +8,9 @@
 #include "tplgy/tv_edgetag.h"
 #include "tplgy/tv_tagwalk.h"
 #include "tplgy/tv_vertextag.h"
+#include "util/QIROTorvBRepAttribTransfer.h"
 #include "util/tv_edgeutl.h"
+#include "util/tv_healnotices.h"
 #include "util/tv_kernelblock.h"
 #include "veltorv/COEDGE.h"
 #include "veltorv/CURVE.h"
@@ -111,6 +113,7 @@ void Tv_EdgeProcessor::replaceVertex(VERTEX* oldVertex, VERTEX* newVertex, EDGE*
                                    sharedVertices.iteration_count() == 1 && sharedVertices[0] == newVertex;
     *facesMeetAtVertex = onlyAtVertex || onlyEdgeAndVertex;
   }
+  fireVertexReplacedEvent(oldVertex, newVertex);
   oldVertex->lose();
 }
 
@@ -175,7 +178,10 @@ Tv_VertexTag* Tv_EdgeProcessor::removeEdge(Tv_EdgeTag* edgeTag, bool updateToler
       if (face != nullptr) api_get_loops(face, loops);
       const bool faceGoes = face != nullptr && loops.iteration_count() == 1 && face->loop() == loop;
       remove_loop(loop);
-      if (faceGoes) api_remove_face(face);
+      if (faceGoes) {
+        fireFaceRemovedEvent(face);
+        api_remove_face(face);
+      }
     }
   }
   const bool survivorLives = v != nullptr && live_entity(v) != nullptr;

@@ -11,6 +11,7 @@
 #include "tplgy/tv_bodytagSplit.h"
 #include "tplgy/tv_facetag.h"
 #include "tplgy/tv_tagwalk.h"
+#include "util/tv_healnotices.h"
 #include "util/tv_kernelblock.h"
 #include "veltorv/BODY.h"
 #include "veltorv/FACE.h"
@@ -63,6 +64,7 @@ int Tv_PostProcessUtil::removeBadUVFace(FACE* face, int round) {
     }
   }
   BODY* unhooked = nullptr;
+  fireFaceRemovedEvent(face);
   api_unhook_face(face, unhooked);
   if (unhooked != nullptr) api_delent(unhooked);
   return 1;

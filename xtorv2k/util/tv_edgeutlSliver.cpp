@@ -13,6 +13,8 @@
 #include "tplgy/tv_edgetag.h"
 #include "tplgy/tv_facetag.h"
 #include "tplgy/tv_tagwalk.h"
+#include "util/QIROTorvBRepAttribTransfer.h"
+#include "util/tv_healnotices.h"
 #include "util/tv_kernelblock.h"
 #include "veltorv/BODY.h"
 #include "veltorv/COEDGE.h"
@@ -142,6 +144,7 @@ bool collapseSliverFace(FACE* face, double t) {
   if (nS == nullptr || nR == nullptr || nP == nullptr || nQ == nullptr) return false;
   if (nS == nR || nS == nP || nS == nQ) return false;
 
+  fireFaceRemovedEvent(face);
   kf(face, 1);
   COEDGE* c1 = new COEDGE();
   COEDGE* c2 = new COEDGE();
@@ -180,6 +183,8 @@ bool collapseSliverFace(FACE* face, double t) {
       tolerant = static_cast<TEDGE*>(side);
     } else if (!replace_edge_with_tedge(side, 1, 0, tolerant).ok()) {
       continue;
+    } else {
+      fireEdgeReplacedEvent(side, tolerant);
     }
     for (VERTEX* v : {tolerant->start(), tolerant->end()}) {
       if (v != nullptr && is_TVERTEX(v)) static_cast<TVERTEX*>(v)->set_update(false);

@@ -8,6 +8,7 @@
 #include "tplgy/tv_bodytag.h"
 #include "tplgy/tv_edgetag.h"
 #include "tplgy/tv_tagwalk.h"
+#include "util/tv_healnotices.h"
 #include "util/tv_kernelblock.h"
 #include "veltorv/APOINT.h"
 #include "veltorv/COEDGE.h"
@@ -128,11 +129,13 @@ void splitClosedSplineFaces(ENTITY* body) {
     bs3_surface net = spl.sur();
     if (net == nullptr) continue;
     // Counts of control points (the kernel's pole queries answer masks of collapsed rows).
+    FaceSplitNotice notice(face);
     if (bs3_surface_ncu(net) == 3) {
       api_split_face(face, 1, 0, 0.5, nullptr);
     } else if (bs3_surface_ncv(net) == 3) {
       api_split_face(face, 0, 0, 0.5, nullptr);
     }
+    notice.announce();
   }
 }
 

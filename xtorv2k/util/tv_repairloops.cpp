@@ -9,6 +9,7 @@
 #include "tplgy/tv_edgetag.h"
 #include "tplgy/tv_facetag.h"
 #include "util/tv_axonheap.h"
+#include "util/tv_healnotices.h"
 #include "util/tv_kernelblock.h"
 #include "util/tv_repairagents.h"
 #include "veltorv/COEDGE.h"
@@ -145,7 +146,9 @@ void Tv_RepairLoops::splitSphericalFaces(Tv_BodyTag* body) {
     const double length = v.length();
     const double fraction = length > 0.0 ? (parameter - v.start_pt()) / length : 0.5;
     // The outcome is not looked at: a face the kernel cannot split is repaired as it is.
+    FaceSplitNotice notice(face);
     xtorv2k::detail::inExceptionBlock([&] { api_split_face(face, 0, 0, fraction); });
+    notice.announce();
   }
 }
 

@@ -158,6 +158,7 @@ void Tv_VertexUtil::replaceVertex(VERTEX* removed, VERTEX* kept, EDGE* edge) con
     if (e->end() == removed) e->set_end(kept, true);
   }
   for (EDGE* r : references(removed)) kept->add_edge(r);
+  fireVertexReplacedEvent(removed, kept);
   removed->lose();
 }
 
@@ -334,6 +335,9 @@ void Tv_VertexUtil::joinEdges(EDGE* e0, EDGE* e1, VERTEX* v, bool takeLongerLine
   removeEdgeGroup(v, e1);
   fireVertexReplacedEvent(v, farV);
   v->lose();
+  // Told while e1 still stands: losing its coedges takes it too, and a reader of the notice can
+  // then still see that e1 went into e0 rather than being replaced by a new edge.
+  fireEdgeReplacedEvent(e1, e0);
   for (COEDGE* c : coedges1) {
     COEDGE* next = c->next();
     COEDGE* previous = c->previous();
@@ -342,7 +346,6 @@ void Tv_VertexUtil::joinEdges(EDGE* e0, EDGE* e1, VERTEX* v, bool takeLongerLine
     if (LOOP* loop = c->loop(); loop != nullptr && loop->start() == c) loop->set_start(next != c ? next : nullptr, true);
     c->lose();
   }
-  fireEdgeReplacedEvent(e1, e0);
   if (is_live_entity(e1)) e1->lose();
 }
 

@@ -13,6 +13,7 @@
 #include "tplgy/tv_edgetag.h"
 #include "tplgy/tv_tagwalk.h"
 #include "tplgy/tv_vertextag.h"
+#include "util/QIROTorvBRepAttribTransfer.h"
 #include "util/QIROTvMisc.h"
 #include "util/tv_edgeprocessor.h"
 #include "util/tv_kernelblock.h"
@@ -247,6 +248,7 @@ void Tv_VertexUtil::replaceVtxByAdjacentVtx(VERTEX* removed, VERTEX* kept, bool 
     TVERTEX* made = nullptr;
     const bool done = xtorv2k::detail::inLoggingBlock([&] { check_outcome(api_replace_vertex_with_tvertex(kept, made)); });
     vertices[keptIndex] = done ? made : nullptr;
+    if (done) fireVertexReplacedEvent(kept, made);
   } else {
     update_vertex_tolerance(kept, false);
   }

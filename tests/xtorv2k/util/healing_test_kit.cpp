@@ -13,6 +13,7 @@
 #include "veltorv/FACE.h"
 #include "veltorv/LOOP.h"
 #include "veltorv/PCURVE.h"
+#include "veltorv/PLANE.h"
 #include "veltorv/SURFACE.h"
 #include "veltorv/VERTEX.h"
 #include "veltorv/api_test_hooks.h"
@@ -52,6 +53,23 @@ BODY* blockWithShortEdge(double gap, EDGE** shortEdge) {
   BODY* body = polyhedronBody(p, faces);
   if (shortEdge != nullptr) *shortEdge = edgeNear(body, VELposition(1, 1, 1 - gap / 2));
   return body;
+}
+
+BODY* blockWithSplitEdge() {
+  std::vector<VELposition> p;
+  for (int i = 0; i < 8; ++i) p.emplace_back((i & 1) ? 1 : 0, (i & 2) ? 1 : 0, (i & 4) ? 1 : 0);
+  p.emplace_back(0.5, 0, 0);
+  return polyhedronBody(p, {{0, 2, 3, 1, 8}, {4, 5, 7, 6}, {0, 8, 1, 5, 4}, {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}});
+}
+
+BODY* sheetWithNearDuplicate(double gap) {
+  VERTEX* v[5] = {TopologyBuilder::vertex({0, 0, 0}), TopologyBuilder::vertex({1, 0, 0}),
+                  TopologyBuilder::vertex({1, 1, 0}), TopologyBuilder::vertex({0, 1, 0}),
+                  TopologyBuilder::vertex({0, 0, gap})};
+  std::vector<xtorv::test::EdgeUse> loop = {{TopologyBuilder::line(v[0], v[1])}, {TopologyBuilder::line(v[1], v[2])},
+                                            {TopologyBuilder::line(v[2], v[3])}, {TopologyBuilder::line(v[3], v[4])}};
+  return TopologyBuilder::body(
+      {TopologyBuilder::face(new PLANE(VELposition(0, 0, 0), VELunit_vector(0, 0, 1)), FORWARD, {loop})}, true);
 }
 
 BODY* blockWithTopStrip(double width) {

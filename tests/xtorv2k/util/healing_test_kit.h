@@ -35,6 +35,14 @@ BODY* polyhedronBody(const std::vector<VELposition>& points, const std::vector<s
 // edge shared by the faces x = 1 and y = 1; *shortEdge receives that edge. Volume 1 less a sliver.
 BODY* blockWithShortEdge(double gap, EDGE** shortEdge = nullptr);
 
+// The unit block whose edge along x at y = 0, z = 0 is split at (0.5, 0, 0) (thirteen edges, nine
+// vertices).
+BODY* blockWithSplitEdge();
+
+// The unit square sheet on z = 0 whose loop ends on a fifth vertex `gap` above the one it starts
+// at (0, 0, 0).
+BODY* sheetWithNearDuplicate(double gap);
+
 // The unit block whose top is cut at y = 1 - width into a face and a strip of that width along
 // the back edge (seven faces, fifteen edges, ten vertices).
 BODY* blockWithTopStrip(double width);

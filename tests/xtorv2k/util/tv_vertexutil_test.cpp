@@ -40,19 +40,13 @@ using xtorv2k::detail::inApiBlock;
 using xtorv2k::test::entityCounts;
 using xtorv2k::test::isSound;
 using xtorv2k::test::judge;
+using xtorv2k::test::blockWithSplitEdge;
 using xtorv2k::test::polyhedronBody;
+using xtorv2k::test::sheetWithNearDuplicate;
 
 const double kPi = std::acos(-1.0);
 
 class VertexUtil : public xtorv2k::test::HealingTest {};
-
-// The unit block whose edge along x at y = 0, z = 0 is split at (0.5, 0, 0) (point 8).
-BODY* blockWithSplitEdge() {
-  std::vector<VELposition> p;
-  for (int i = 0; i < 8; ++i) p.emplace_back((i & 1) ? 1 : 0, (i & 2) ? 1 : 0, (i & 4) ? 1 : 0);
-  p.emplace_back(0.5, 0, 0);
-  return polyhedronBody(p, {{0, 2, 3, 1, 8}, {4, 5, 7, 6}, {0, 8, 1, 5, 4}, {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}});
-}
 
 TEST_F(VertexUtil, CollinearEdgesOfABlockAreJoinedAndTheRemovalsAnnounced) {
   BODY* block = blockWithSplitEdge();
@@ -147,13 +141,7 @@ TEST_F(VertexUtil, VerticesThatAreNotRedundantStay) {
 
 TEST_F(VertexUtil, ExactDuplicatesOfAShellAreReplacedByTheLaterVertex) {
   // The sheet's loop ends on a second vertex 1e-7 from the one it starts at.
-  VERTEX* v[5] = {TopologyBuilder::vertex({0, 0, 0}), TopologyBuilder::vertex({1, 0, 0}),
-                  TopologyBuilder::vertex({1, 1, 0}), TopologyBuilder::vertex({0, 1, 0}),
-                  TopologyBuilder::vertex({0, 0, 1e-7})};
-  std::vector<EdgeUse> loop = {{TopologyBuilder::line(v[0], v[1])}, {TopologyBuilder::line(v[1], v[2])},
-                               {TopologyBuilder::line(v[2], v[3])}, {TopologyBuilder::line(v[3], v[4])}};
-  BODY* sheet =
-      TopologyBuilder::body({TopologyBuilder::face(new PLANE(VELposition(0, 0, 0), VELunit_vector(0, 0, 1)), FORWARD, {loop})}, true);
+  BODY* sheet = sheetWithNearDuplicate(1e-7);
   ASSERT_FALSE(isSound(sheet));
   ASSERT_TRUE(inApiBlock([&] { Tv_VertexUtil(sheet).remDuplVerticesByReplaceVert(); }));
   EXPECT_EQ(entityCounts(sheet).vertices, 4);
@@ -163,13 +151,7 @@ TEST_F(VertexUtil, ExactDuplicatesOfAShellAreReplacedByTheLaterVertex) {
 }
 
 TEST_F(VertexUtil, ChangeOfGeometryMakesTheSurvivorTolerantAndAnnouncesItself) {
-  VERTEX* v[5] = {TopologyBuilder::vertex({0, 0, 0}), TopologyBuilder::vertex({1, 0, 0}),
-                  TopologyBuilder::vertex({1, 1, 0}), TopologyBuilder::vertex({0, 1, 0}),
-                  TopologyBuilder::vertex({0, 0, 5e-7})};
-  std::vector<EdgeUse> loop = {{TopologyBuilder::line(v[0], v[1])}, {TopologyBuilder::line(v[1], v[2])},
-                               {TopologyBuilder::line(v[2], v[3])}, {TopologyBuilder::line(v[3], v[4])}};
-  BODY* sheet =
-      TopologyBuilder::body({TopologyBuilder::face(new PLANE(VELposition(0, 0, 0), VELunit_vector(0, 0, 1)), FORWARD, {loop})}, true);
+  BODY* sheet = sheetWithNearDuplicate(5e-7);
   xtorv::test::EventRecorder recorder;
   ASSERT_TRUE(inApiBlock([&] { Tv_VertexUtil(sheet).remDuplVerticesByChangeVertGeom(); }));
   EXPECT_EQ(entityCounts(sheet).vertices, 4);
