@@ -12,6 +12,7 @@
 #include "veltorv/ENTITY.h"
 #include "veltorv/TEDGE.h"
 #include "veltorv/TVERTEX.h"
+#include "veltorv/VERTEX.h"
 #include "veltorv/entity_registry.h"
 #include "xkern2k/QIROBRepExporter.h"
 
@@ -135,6 +136,8 @@ void HealingRecorder::record(const VELCEvent& event) {
     ENTITY* now = live_entity(replaced->GetNewEntity().GetNativePointer());
     if (now == nullptr) return;
     if (kernelNotice(replaced->GetOldEntity(), QIROBRepExporter::QIROBRepTypeEdge, "EDGE")) {
+      // An address taken again by an entity of another kind names nothing that was replaced.
+      if (old != nullptr && !is_EDGE(old)) return;
       if (old != nullptr) {
         // The old edge lives on until it is dropped: it was joined to the new one, and the vertex
         // between them, announced just before as merged into the old edge's far end, went with it.
@@ -151,6 +154,7 @@ void HealingRecorder::record(const VELCEvent& event) {
       return;
     }
     if (kernelNotice(replaced->GetOldEntity(), QIROBRepExporter::QIROBRepTypeVertex, "VERTEX")) {
+      if (old != nullptr && !is_VERTEX(old)) return;
       if (old != nullptr) {
         // The old vertex still stands: it goes into the new one.
         continues(Kind::VertexMerged, old, now);
