@@ -228,8 +228,6 @@ VELIResult ImportRoad::import() {
   release();
   warnings_.clear();
   healing_.clear();
-  bodyHealing_.clear();
-  healingElsewhere_ = BodyHealing();
   QIROConverter converter;
   converter.AppendOptions(importOptions(source_->sourceSystem()));
   OcctSourceExporter* source = source_.Get();
@@ -247,6 +245,8 @@ VELIResult ImportRoad::import() {
       });
   target_ = QIROHandle<QIROTorvDocument>(new QIROTorvDocument());
   target_->SetLengthUnit(QIROUnitMillimetre);
+  bodyHealing_.clear();
+  healingElsewhere_ = BodyHealing();
   HealingRecorder changes;
   ImportListener listener(warnings_, healing_, changes, progress_);
   const VELIResult result = converter.Convert(sourceDocument_.Get(), target_.Get());
