@@ -8,6 +8,7 @@
 #include "qirobase/QIROOptionUtils.h"
 #include "qirotorvbase/Tv_OptionDoc.h"
 #include "tplgy/tv_bodytag.h"
+#include "util/tv_healnotices.h"
 #include "util/tv_surfutl.h"
 #include "veltorv/BODY.h"
 #include "veltorv/ENTITY_LIST.h"
@@ -144,7 +145,9 @@ void Tv_BodyTag::replaceRationalSurf() {
       ENTITY_LIST made;
       ENTITY* worst = nullptr;
       double worstError = 0.0;
-      api_check_edge_errors(edges, bad, worst, worstError, VELresabs, false, made);
+      if (api_check_edge_errors(edges, bad, worst, worstError, VELresabs, false, made).ok()) {
+        fireReplacedEvents(bad, made);
+      }
       update_tolerance(face, true);
     } else {
       unhookAndLose(face);

@@ -12,6 +12,7 @@
 #include "tplgy/tv_bodytag.h"
 #include "tplgy/tv_coedgetag.h"
 #include "tplgy/tv_tagwalk.h"
+#include "util/QIROTorvBRepAttribTransfer.h"
 #include "util/tv_edgeutl.h"
 #include "veltorv/BODY.h"
 #include "veltorv/COEDGE.h"
@@ -239,7 +240,9 @@ int convertToQuinticSplines(ENTITY* entity, bool repairEdges, double tolerance) 
       bad.init();
       for (ENTITY* e = bad.next(); e != nullptr; e = bad.next()) {
         TEDGE* tedge = nullptr;
-        api_replace_edge_with_tedge(static_cast<EDGE*>(e), tedge);
+        if (api_replace_edge_with_tedge(static_cast<EDGE*>(e), tedge).ok()) {
+          fireEdgeReplacedEvent(static_cast<EDGE*>(e), tedge);
+        }
       }
       API_BEGIN
         update_tolerance(face, true);

@@ -17,6 +17,7 @@
 #include "tplgy/tv_facetag.h"
 #include "tplgy/tv_looptag.h"
 #include "tplgy/tv_tagwalk.h"
+#include "util/QIROTorvBRepAttribTransfer.h"
 #include "veltorv/APOINT.h"
 #include "veltorv/BODY.h"
 #include "veltorv/COEDGE.h"
@@ -527,6 +528,8 @@ void Tv_BodyTag::FixTTIErrors(bool& flag) {
         if (!result.ok() && tedge != nullptr) {
           EDGE* plain = nullptr;
           api_replace_tedge_with_edge(tedge, plain);
+        } else if (result.ok()) {
+          fireEdgeReplacedEvent(edge, tedge);
         }
       }
       for (Tv_CoedgeTag* coedgeTag : loopTag->getCoedges()) {

@@ -3,6 +3,7 @@
 
 #include "qirobase/Gk_Def.h"
 #include "tplgy/tv_tagwalk.h"
+#include "util/QIROTorvBRepAttribTransfer.h"
 #include "util/tv_pt3.h"
 #include "veltorv/APOINT.h"
 #include "veltorv/COEDGE.h"
@@ -89,10 +90,12 @@ void Tv_FaceTag::AddLoopAtConicalFaceApex() {
   if (reaching != nullptr) {
     reaching->start()->geometry()->set_coords(apex);
     {
+      EDGE* edge = reaching->edge();
+      TEDGE* tolerant = nullptr;
       API_LOGGING_BEGIN
-        TEDGE* tolerant = nullptr;
-        api_replace_edge_with_tedge(reaching->edge(), tolerant);
+        api_replace_edge_with_tedge(edge, tolerant);
       API_LOGGING_END
+      if (result.ok()) fireEdgeReplacedEvent(edge, tolerant);
     }
     {
       API_LOGGING_BEGIN

@@ -7,6 +7,7 @@
 #include "tplgy/tv_tagwalk.h"
 #include "tplgy/tv_vertextag.h"
 #include "util/QIROStepTorvHealer.h"
+#include "util/QIROTorvBRepAttribTransfer.h"
 #include "util/QIROStepTorvHealerEdges.h"
 #include "util/tv_edgeprocessor.h"
 #include "util/tv_kernelblock.h"
@@ -57,7 +58,7 @@ void tolerizeVertex(VERTEX* vertex) {
     update_vertex_tolerance(vertex, false);
   } else {
     TVERTEX* tolerant = nullptr;
-    api_replace_vertex_with_tvertex(vertex, tolerant);
+    if (api_replace_vertex_with_tvertex(vertex, tolerant).ok()) fireVertexReplacedEvent(vertex, tolerant);
   }
 }
 
@@ -245,7 +246,7 @@ void QIROStepTorvHealer::fixCurveG0Errors(EDGE* edge) {
   for (VERTEX* v : vertices) {
     if (!isAlive(v) || is_TVERTEX(v)) continue;
     TVERTEX* tolerant = nullptr;
-    api_replace_vertex_with_tvertex(v, tolerant);
+    if (api_replace_vertex_with_tvertex(v, tolerant).ok()) fireVertexReplacedEvent(v, tolerant);
   }
 
   std::vector<EDGE*> tolerant;

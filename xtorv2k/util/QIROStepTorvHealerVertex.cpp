@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "util/QIROStepTorvHealer.h"
+#include "util/QIROTorvBRepAttribTransfer.h"
 #include "util/tv_kernelblock.h"
 #include "veltorv/APOINT.h"
 #include "veltorv/COEDGE.h"
@@ -37,7 +38,7 @@ void tolerizeIfOffCurve(EDGE* edge, VERTEX* vertex, double t) {
   const curve& cu = edge->geometry()->equation();
   if (cu.test_point(vertex->geometry()->coords(), VELresabs, &t)) return;
   TVERTEX* tolerant = nullptr;
-  api_replace_vertex_with_tvertex(vertex, tolerant);
+  if (api_replace_vertex_with_tvertex(vertex, tolerant).ok()) fireVertexReplacedEvent(vertex, tolerant);
 }
 
 // The face of a coedge whose owner is a loop of a face, else null.

@@ -15,8 +15,8 @@
 #include "tplgy/tv_facetag.h"
 #include "tplgy/tv_tagwalk.h"
 #include "tplgy/tv_vertextag.h"
-#include "util/QIROTorvBRepAttribTransfer.h"
 #include "util/tv_kernelblock.h"
+#include "util/tv_healnotices.h"
 #include "veltorv/BODY.h"
 #include "veltorv/COEDGE.h"
 #include "veltorv/CURVE.h"
@@ -313,16 +313,7 @@ void QIROTorvEntityTolerizer::tolerizeEdgesAndVertices(BODY* body) {
     if (usable) pushOption(options, "ihp_pcurve_fit_tol", VELresfit * 0.15);
     checkEdgeAndVertexErrors(body, true, replaced, replacements);
   }
-  for (int i = 0; i < replaced.count(); ++i) {
-    ENTITY* old = replaced[i];
-    ENTITY* now = i < replacements.count() ? replacements[i] : nullptr;
-    if (old == nullptr || now == nullptr) continue;
-    if (is_EDGE(now)) {
-      fireEdgeReplacedEvent(static_cast<EDGE*>(old), static_cast<EDGE*>(now));
-    } else if (is_VERTEX(now)) {
-      fireVertexReplacedEvent(static_cast<VERTEX*>(old), static_cast<VERTEX*>(now));
-    }
-  }
+  fireReplacedEvents(replaced, replacements);
 }
 
 outcome QIROTorvEntityTolerizer::checkEdgeAndVertexErrors(BODY* body, bool fixTolerant, ENTITY_LIST& replaced,
@@ -455,7 +446,9 @@ void QIROTorvEntityTolerizer::tolerizeWire() {
     api_get_vertices(asEntity<BODY>(body_), vertices);
     ENTITY* worst = nullptr;
     double worstError = -1.0;
-    api_check_vertex_errors(vertices, bad, worst, worstError, VELresabs, false, made);
+    if (api_check_vertex_errors(vertices, bad, worst, worstError, VELresabs, false, made).ok()) {
+      fireReplacedEvents(bad, made);
+    }
   }
 }
 

@@ -16,7 +16,9 @@
 #include "tplgy/tv_cocoontag.h"
 #include "tplgy/tv_edgetag.h"
 #include "tplgy/tv_tagwalk.h"
+#include "util/QIROTorvBRepAttribTransfer.h"
 #include "util/tv_kernelblock.h"
+#include "util/tv_healnotices.h"
 #include "util/tv_kerneloption.h"
 #include "util/tv_splinecheck.h"
 #include "veltorv/BODY.h"
@@ -27,6 +29,7 @@
 #include "veltorv/SHELL.h"
 #include "veltorv/SPLINE.h"
 #include "veltorv/SURFACE.h"
+#include "veltorv/TEDGE.h"
 #include "veltorv/WIRE.h"
 #include "veltorv/VELpar_box.h"
 #include "veltorv/VELtolerance.h"
@@ -175,20 +178,25 @@ void QIROTvRepairUtils::mergeC1Edges(Tv_CocoonTag* cocoon) {
 }
 
 void QIROTvRepairUtils::makeTolerant(BODY* body) {
-  inApiBlock([&] {
+  ENTITY_LIST bad, made;
+  const bool done = inApiBlock([&] {
     ENTITY_LIST edges, needing;
     api_get_edges(body, edges);
     api_get_edges_needing_tolerization(edges, VELresabs, needing);
     for (int i = 0; i < needing.count(); ++i) {
       TEDGE* tolerant = nullptr;
-      if (needing[i] != nullptr) api_replace_edge_with_tedge(static_cast<EDGE*>(needing[i]), tolerant);
+      if (needing[i] == nullptr) continue;
+      if (api_replace_edge_with_tedge(static_cast<EDGE*>(needing[i]), tolerant).ok()) {
+        fireEdgeReplacedEvent(static_cast<EDGE*>(needing[i]), tolerant);
+      }
     }
-    ENTITY_LIST vertices, bad, made;
+    ENTITY_LIST vertices;
     api_get_vertices(body, vertices);
     ENTITY* worst = nullptr;
     double worstError = 0.0;
     api_check_vertex_errors(vertices, bad, worst, worstError, VELresabs, false, made);
   });
+  if (done) fireReplacedEvents(bad, made);
 }
 
 void QIROTvRepairUtils::cleanup(BODY* body) { api_reset_boxes(body); }

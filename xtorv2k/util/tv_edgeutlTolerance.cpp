@@ -1,6 +1,7 @@
 // The post-process utility's coedge tolerance pass: coedges out of tolerance by the kernel's
 // coedge check get tolerant vertices, fresh vertex tolerances or tolerant edges.
 #include "util/tv_edgeutl.h"
+#include "util/QIROTorvBRepAttribTransfer.h"
 
 #include "tplgy/tv_tagwalk.h"
 #include "util/tv_kernelblock.h"
@@ -57,10 +58,11 @@ void Tv_PostProcessUtil::removeCoedgeTolErrors() {
           case CoedgeRepair::StartTolerant:
           case CoedgeRepair::EndTolerant: {
             const bool atStart = repairFor(first->get_insane_id()) == CoedgeRepair::StartTolerant;
-            inApiBlock([&] {
-              TVERTEX* made = nullptr;
-              check_outcome(api_replace_vertex_with_tvertex(atStart ? coedge->start() : coedge->end(), made));
-            });
+            VERTEX* vertex = atStart ? coedge->start() : coedge->end();
+            TVERTEX* made = nullptr;
+            if (inApiBlock([&] { check_outcome(api_replace_vertex_with_tvertex(vertex, made)); })) {
+              fireVertexReplacedEvent(vertex, made);
+            }
             break;
           }
           case CoedgeRepair::StartUpdate:
@@ -72,11 +74,12 @@ void Tv_PostProcessUtil::removeCoedgeTolErrors() {
           case CoedgeRepair::EdgeTolerant: {
             EDGE* edge = coedge->edge();
             ENTITY_LIST ofEdge;
+            TEDGE* made = nullptr;
             const bool done = inApiBlock([&] {
               check_outcome(api_get_coedges(edge, ofEdge));
-              TEDGE* made = nullptr;
               check_outcome(api_replace_edge_with_tedge(edge, made));
             });
+            if (done) fireEdgeReplacedEvent(edge, made);
             // The edge's coedges are the tolerant edge's now: none is examined again.
             if (done) {
               for (int k = 0; k < ofEdge.count(); ++k) coedges.remove(ofEdge[k]);

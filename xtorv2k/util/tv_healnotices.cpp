@@ -7,8 +7,12 @@
 #include "qiroovrel/QIROIdentifier.h"
 #include "qiroovrel/QIROIdentifierCastHandle.h"
 #include "qiroovrel/QIROIdentifiers.h"
+#include "util/QIROTorvBRepAttribTransfer.h"
+#include "veltorv/EDGE.h"
+#include "veltorv/ENTITY_LIST.h"
 #include "veltorv/FACE.h"
 #include "veltorv/SHELL.h"
+#include "veltorv/VERTEX.h"
 #include "veltorv/entity_registry.h"
 #include "xkern2k/QIROBRepExporter.h"
 
@@ -26,6 +30,26 @@ std::vector<FACE*> facesOf(SHELL* shell) {
 }
 
 }  // namespace
+
+void fireReplacedEvents(const ENTITY_LIST& replaced, const ENTITY_LIST& replacements) {
+  // A listed entity that still stands was mended in place (a tolerant one given a larger
+  // tolerance) and has no replacement; the others were replaced, in the order of the new ones.
+  std::vector<ENTITY*> gone;
+  for (int i = 0; i < replaced.count(); ++i) {
+    if (replaced[i] != nullptr && !is_live_entity(replaced[i])) gone.push_back(replaced[i]);
+  }
+  if (static_cast<int>(gone.size()) != replacements.count()) return;
+  for (int i = 0; i < replacements.count(); ++i) {
+    ENTITY* old = gone[static_cast<std::size_t>(i)];
+    ENTITY* now = replacements[i];
+    if (now == nullptr || !is_live_entity(now)) continue;
+    if (is_EDGE(now)) {
+      fireEdgeReplacedEvent(static_cast<EDGE*>(old), static_cast<EDGE*>(now));
+    } else if (is_VERTEX(now)) {
+      fireVertexReplacedEvent(static_cast<VERTEX*>(old), static_cast<VERTEX*>(now));
+    }
+  }
+}
 
 void fireFaceRemovedEvent(FACE* face) {
   if (face == nullptr) return;

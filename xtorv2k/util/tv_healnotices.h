@@ -8,8 +8,15 @@
 
 #include "xtorv2k/xtorv2k_export.h"
 
+class ENTITY_LIST;
 class FACE;
 class SHELL;
+
+// The kernel's replacement lists after its check-and-mend block has ended (the bad entities, and
+// the tolerant ones made for those it replaced, in order): each edge or vertex replaced is
+// announced with its replacement. Bad entities still standing were mended in place; the others
+// serve as names only and are never read. Nothing is fired when the counts do not agree.
+XTORV2K_EXPORT void fireReplacedEvents(const ENTITY_LIST& replaced, const ENTITY_LIST& replacements);
 
 // Fired while the face is still in its body, right before it is taken out.
 XTORV2K_EXPORT void fireFaceRemovedEvent(FACE* face);

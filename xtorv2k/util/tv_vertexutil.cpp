@@ -99,10 +99,10 @@ void Tv_VertexUtil::UpdateTolerance(VERTEX* vertex) {
     update_vertex_tolerance(vertex, false);
     return;
   }
-  xtorv2k::detail::inLoggingBlock([&] {
-    TVERTEX* made = nullptr;
-    check_outcome(api_replace_vertex_with_tvertex(vertex, made));
-  });
+  TVERTEX* made = nullptr;
+  if (xtorv2k::detail::inLoggingBlock([&] { check_outcome(api_replace_vertex_with_tvertex(vertex, made)); })) {
+    fireVertexReplacedEvent(vertex, made);
+  }
 }
 
 void Tv_VertexUtil::loops_around_vertex(VERTEX* vertex, ENTITY_LIST* out) const {
