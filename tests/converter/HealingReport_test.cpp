@@ -19,6 +19,7 @@
 #include "support/kernel/BodyFixtures.h"
 #include "tplgy/tv_bodytag.h"
 #include "tplgy/tv_bodytagSplit.h"
+#include "util/QIROtvrepairutils.h"
 #include "util/tv_edgeutl.h"
 #include "util/tv_kernelblock.h"
 #include "util/tv_vertexutil.h"
@@ -86,6 +87,9 @@ TEST_F(HealingReport, EachCountIsWhatTheBodyShowsBeforeAndAfter) {
       {"AGapNeedsATolerantEdge", [] { return xtorv::test::makeEdgeOffItsVertices(); },
        [](BODY* b) { tagOf(b)->doStandardRepair(); }, {"StandardRepair"},
        [](const BodyHealing& h) { return h.edgesTolerized; }, 1},
+      {"ASheetOffItsEdgesIsMadeTolerantWhole", [] { return xtorv::test::makeSheetOffItsEdges(1e-4); },
+       [](BODY* b) { QIROTvRepairUtils::makeTolerant(b); }, {},
+       [](const BodyHealing& h) { return h.edgesTolerized; }, 4},
       {"ASliverFaceIsRemoved", [] { return xtorv2k::test::blockWithTopStrip(5e-6); },
        [](BODY* b) { Tv_PostProcessUtil(tagOf(b)).removeSliverFaces(1e-5, false); }, {"RemoveSliverFaces"},
        [](const BodyHealing& h) { return h.facesRemoved; }, 1},
