@@ -85,7 +85,7 @@ void HealingRecorder::add(Kind kind, ENTITY* entity, int pieces) {
   changes_.push_back(Change{kind, entity, entity_id_number(entity), body, entity_id_number(body), step, pieces, false});
 }
 
-bool HealingRecorder::continues(Kind kind, ENTITY* old, ENTITY* replacement) {
+bool HealingRecorder::continues(Kind kind, const void* old, ENTITY* replacement) {
   if (old != replacement) {
     const auto named = naming_.find(old);
     if (named != naming_.end()) {
@@ -148,7 +148,7 @@ void HealingRecorder::record(const VELCEvent& event) {
         }
         continues(Kind::EdgeJoined, old, now);
         add(Kind::EdgeJoined, now);
-      } else if (!continues(Kind::EdgeTolerized, static_cast<ENTITY*>(oldPointer), now) && is_TEDGE(now)) {
+      } else if (!continues(Kind::EdgeTolerized, oldPointer, now) && is_TEDGE(now)) {
         add(Kind::EdgeTolerized, now);
       }
       return;
@@ -159,7 +159,7 @@ void HealingRecorder::record(const VELCEvent& event) {
         // The old vertex still stands: it goes into the new one.
         continues(Kind::VertexMerged, old, now);
         add(Kind::VertexMerged, now);
-      } else if (!continues(Kind::VertexTolerized, static_cast<ENTITY*>(oldPointer), now) && is_TVERTEX(now)) {
+      } else if (!continues(Kind::VertexTolerized, oldPointer, now) && is_TVERTEX(now)) {
         add(Kind::VertexTolerized, now);
       }
     }
@@ -188,7 +188,7 @@ void HealingRecorder::record(const VELCEvent& event) {
     if (kernelNotice(source, QIROBRepExporter::QIROBRepTypeVertex, "VERTEX")) {
       ENTITY* now = live_entity(translated->GetTarget().GetNativePointer());
       if (now == nullptr || translated->GetTarget().GetTypeName() != QIROString("TVERTEX")) return;
-      if (!continues(Kind::VertexTolerized, static_cast<ENTITY*>(source.GetNativePointer()), now) &&
+      if (!continues(Kind::VertexTolerized, source.GetNativePointer(), now) &&
           is_TVERTEX(now)) {
         add(Kind::VertexTolerized, now);
       }

@@ -57,13 +57,14 @@ class HealingRecorder {
   };
 
   void add(Kind kind, ENTITY* entity, int pieces = 0);
-  // The changes that named old name replacement now; whether one of them is of the kind.
-  bool continues(Kind kind, ENTITY* old, ENTITY* replacement);
+  // The changes that named old name replacement now; whether one of them is of the kind. The old
+  // entity may be gone: it is a name only.
+  bool continues(Kind kind, const void* old, ENTITY* replacement);
 
   // Tasks open now on each thread (documents may be healed side by side), outermost first.
   std::map<std::thread::id, std::vector<std::string>> open_;
   std::vector<std::string> steps_;  // names of the steps changes happened in
   std::vector<Change> changes_;
   // The changes that name each entity.
-  std::unordered_map<const ENTITY*, std::vector<std::size_t>> naming_;
+  std::unordered_map<const void*, std::vector<std::size_t>> naming_;
 };

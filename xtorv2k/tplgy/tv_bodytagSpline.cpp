@@ -239,10 +239,9 @@ int convertToQuinticSplines(ENTITY* entity, bool repairEdges, double tolerance) 
       static_cast<void>(caught);  // a failed check lists nothing to replace
       bad.init();
       for (ENTITY* e = bad.next(); e != nullptr; e = bad.next()) {
+        EDGE* edge = static_cast<EDGE*>(e);
         TEDGE* tedge = nullptr;
-        if (api_replace_edge_with_tedge(static_cast<EDGE*>(e), tedge).ok()) {
-          fireEdgeReplacedEvent(static_cast<EDGE*>(e), tedge);
-        }
+        if (api_replace_edge_with_tedge(edge, tedge).ok()) fireEdgeReplacedEvent(edge, tedge);
       }
       API_BEGIN
         update_tolerance(face, true);

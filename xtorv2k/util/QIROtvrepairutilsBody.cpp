@@ -184,11 +184,9 @@ void QIROTvRepairUtils::makeTolerant(BODY* body) {
     api_get_edges(body, edges);
     api_get_edges_needing_tolerization(edges, VELresabs, needing);
     for (int i = 0; i < needing.count(); ++i) {
+      EDGE* edge = static_cast<EDGE*>(needing[i]);
       TEDGE* tolerant = nullptr;
-      if (needing[i] == nullptr) continue;
-      if (api_replace_edge_with_tedge(static_cast<EDGE*>(needing[i]), tolerant).ok()) {
-        fireEdgeReplacedEvent(static_cast<EDGE*>(needing[i]), tolerant);
-      }
+      if (edge != nullptr && api_replace_edge_with_tedge(edge, tolerant).ok()) fireEdgeReplacedEvent(edge, tolerant);
     }
     ENTITY_LIST vertices;
     api_get_vertices(body, vertices);

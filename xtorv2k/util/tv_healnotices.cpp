@@ -43,10 +43,11 @@ void fireReplacedEvents(const ENTITY_LIST& replaced, const ENTITY_LIST& replacem
     ENTITY* old = gone[static_cast<std::size_t>(i)];
     ENTITY* now = replacements[i];
     if (now == nullptr || !is_live_entity(now)) continue;
+    // The old entity is freed: it is passed on as a name, never cast through its (gone) type.
     if (is_EDGE(now)) {
-      fireEdgeReplacedEvent(static_cast<EDGE*>(old), static_cast<EDGE*>(now));
+      fireEdgeReplacedEvent(reinterpret_cast<EDGE*>(old), static_cast<EDGE*>(now));
     } else if (is_VERTEX(now)) {
-      fireVertexReplacedEvent(static_cast<VERTEX*>(old), static_cast<VERTEX*>(now));
+      fireVertexReplacedEvent(reinterpret_cast<VERTEX*>(old), static_cast<VERTEX*>(now));
     }
   }
 }
