@@ -7,6 +7,7 @@ list(APPEND VELTORV_SOURCES
   src/ops/api_split_periodic.cpp
   src/ops/api_resurface.cpp
   src/ops/api_check.cpp
+  src/ops/entity_check.cpp
   src/ops/api_detect.cpp
   src/ops/edge_split.cpp
 )

@@ -66,7 +66,8 @@ std::vector<BadCase> badCases() {
       {"PartnerMissing", [](SourceModel& m) { m.coedges[static_cast<std::size_t>(firstSharedCoedge(m))].partner = -1; },
        false, {}, 2, 2, {}, true},
       {"LoopNotClosing", [](SourceModel& m) { m.loops[0].coedges.pop_back(); }, false, {}, 2, 1, {}, false},
-      {"FaceWithoutSurface", [](SourceModel& m) { m.faces[0].surface = -1; }, false, {}, 2, 2,
+      // The block left with five faces is a solid that does not close: the validation counts it.
+      {"FaceWithoutSurface", [](SourceModel& m) { m.faces[0].surface = -1; }, false, {}, 2, 1,
        {"FACE with NULL geometry found, removing it from body."}, false},
       {"EdgeWithoutCurve", [](SourceModel& m) { m.edges[0].curve = -1; }, false, {}, 2, 2,
        {"EDGE with NULL geometry found."}, false},

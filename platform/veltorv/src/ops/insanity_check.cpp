@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "ops/insanity_codes.h"
 #include "topology/topology_walk.h"
 #include "veltorv/COEDGE.h"
 #include "veltorv/CONE.h"
@@ -31,15 +33,10 @@
 
 namespace {
 
-constexpr int kEndVertexTolerance = 27;
-constexpr int kEdgeOffFace = 38;
-constexpr int kStartVertexTolerance = 41;
-constexpr int kEndVertexOff = 74;
-constexpr int kApexEdgeApproximate = 107;
-constexpr int kStartVertexOff = 147;
-constexpr int kFaultCount = 148;
+using namespace veltorv::insanity;
 
-// The module's table: every index has an entry, the faults above their own text.
+// The module's table: every position has an entry, the faults the kernel's checks report their
+// own text.
 const char* const (*insanityMessages())[2] {
   static std::vector<std::string> names;
   static std::vector<std::string> texts;
@@ -49,12 +46,37 @@ const char* const (*insanityMessages())[2] {
       names.push_back("INSANITY_" + std::to_string(i));
       texts.push_back("entity check fault " + std::to_string(i));
     }
-    texts[kEndVertexTolerance] = "coedge's end vertex tolerance does not cover its gap";
-    texts[kEdgeOffFace] = "edge strays from its face or parameter curve";
-    texts[kStartVertexTolerance] = "coedge's start vertex tolerance does not cover its gap";
-    texts[kEndVertexOff] = "coedge's end vertex lies off its edge or face";
-    texts[kApexEdgeApproximate] = "null edge at the apex of a cone face";
-    texts[kStartVertexOff] = "coedge's start vertex lies off its edge or face";
+    const std::pair<int, const char*> named[] = {
+        {kFaceWithoutSurface, "face has no surface"},
+        {kVertexWithoutPoint, "vertex has no point"},
+        {kCoedgeWithoutEdge, "coedge has no edge"},
+        {kEdgeWithoutVertex, "edge lacks a vertex"},
+        {kChainInACircle, "chain of entities runs in a circle"},
+        {kOwnerNotPointedBack, "entity does not point back at its owner"},
+        {kLoopWithoutCoedges, "loop has no coedges"},
+        {kLoopNotClosed, "loop's coedges do not come back to its start"},
+        {kNeighbourNotPointingBack, "coedge's next or previous does not point back at it"},
+        {kCoedgeEndsApart, "coedge does not meet its neighbour"},
+        {kPartnerRingBroken, "edge's partner ring is open, runs in a circle, misses a coedge or holds a stranger"},
+        {kVertexListsForeignEdge, "vertex lists an edge that does not use it"},
+        {kVertexMissesEdges, "vertex's edge list does not reach every edge at it"},
+        {kVertexOffCurve, "vertex lies off the curve of its edge"},
+        {kEdgeRangeNotFinite, "edge has no finite range"},
+        {kEdgeEndsOffVertices, "edge's curve ends away from its vertices"},
+        {kPcurveOffEdge, "parameter curve strays from its edge"},
+        {kPcurveShort, "parameter curve does not cover its coedge"},
+        {kLoopTornInParameters, "loop is torn apart in the face's parameters"},
+        {kShellNotClosed, "shell of single-sided faces is not closed"},
+        {kGeometryUseCount, "geometry has fewer uses than references"},
+        {kVertexNotFinite, "vertex lies at a position that is not finite"},
+        {kEndVertexTolerance, "coedge's end vertex tolerance does not cover its gap"},
+        {kEdgeOffFace, "edge strays from its face or parameter curve"},
+        {kStartVertexTolerance, "coedge's start vertex tolerance does not cover its gap"},
+        {kEndVertexOff, "coedge's end vertex lies off its edge or face"},
+        {kApexEdgeApproximate, "null edge at the apex of a cone face"},
+        {kStartVertexOff, "coedge's start vertex lies off its edge or face"},
+    };
+    for (const auto& [at, text] : named) texts[static_cast<std::size_t>(at)] = text;
     for (int i = 0; i < kFaultCount; ++i) {
       table.push_back(names[static_cast<std::size_t>(i)].c_str());
       table.push_back(texts[static_cast<std::size_t>(i)].c_str());
