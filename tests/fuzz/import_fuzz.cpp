@@ -5,13 +5,14 @@
 // missing), and converts it through the connector's B-rep importer with its post-processing,
 // healing on in every other round. A run fails on a crash or a sanitizer report (the process
 // dies), on a hang (a run longer than --hang seconds aborts the process), on any kernel entity
-// left alive once the run's bodies are deleted, and on a bad model taken silently: a conversion
-// that answers 0 without a warning must give the bodies its unchanged seed gives, with no fault
-// the seed's bodies do not have (the body checker's, parameter curves aside) and finite vertex
-// positions. The runs follow fixed seeds; the program stops after --runs runs or --seconds
-// seconds (counted from its start, recording included), whichever comes first. A failing run is
-// described (its seed model and the changes) on stderr and in the --out folder; --only N
-// replays run N alone.
+// left alive once the run's bodies are deleted, and (with --strict 1; otherwise they are counted)
+// on bad models taken silently: a conversion that answers 0 without a warning must give the
+// bodies its unchanged seed gives, with no fault the seed's bodies do not have (the body
+// checker's, parameter curves aside) and finite vertex positions, unless its model check counts
+// every body the body checker faults as faulty. The runs follow fixed seeds; the program stops
+// after --runs runs or --seconds seconds (counted from its start, recording included), whichever
+// comes first. A failing run is described (its seed model and the changes) on stderr and in the
+// --out folder; --only N replays run N alone.
 //
 // usage: xtorv2k_import_fuzz [--runs N] [--seconds S] [--hang S] [--out DIR] [--only N]
 //                            [--files 0|1] [--strict 0|1] [--keep-going 0|1]
@@ -88,6 +89,7 @@ struct Outcome {
   int warnings = 0;
   int faulty = 0;  // bodies the model check's summary counts as faulty
   int bodies = 0;
+  int badBodies = 0;  // bodies with a body checker fault or a vertex at a non-finite position
   std::set<xtorv::test::BodyFault> faults;
   bool finite = true;
 };
@@ -168,14 +170,9 @@ struct KnownFinding {
   const char* what;
 };
 const KnownFinding kKnownFindings[] = {
-    // An edge given another vertex as its start or end: with healing on, a vertex (and its
-    // point) is left alive outside the body in about one process in three (the outcome depends
-    // on the order of entities in memory), e.g. the reversed block with edges[6].end = its start.
-    {"edges[].start = ", "healing leaves the vertex an edge no longer uses alive"},
-    {"edges[].end = ", "healing leaves the vertex an edge no longer uses alive"},
-    // An edge listing another edge's coedge: both edges claim it, and the one that loses it is
-    // left alive outside the body with its vertices (the sheet with a hole with
-    // edges[4].coedges[0] = 6, healing off).
+    // An edge listing another edge's coedge: both edges claim it, and with healing on the one
+    // that loses it can be left alive outside the body with its vertices (the two-lump blocks
+    // with edges[19].coedges[1] = 13 and the rest of run 16826).
     {"edges[].coedges[] = ", "an edge that loses its coedge to another is left alive"},
     // A curve answered as a kind whose data it lacks: with healing on, the standard repair gives
     // the edge the intersection of its faces' surfaces, which OCCT's intersector takes over 15 s
@@ -228,10 +225,11 @@ Outcome convert(const SourceModel& model, bool heal) {
     for (ENTITY* e = (made.init(), made.next()); e != nullptr; e = made.next()) {
       if (!is_BODY(e)) continue;
       ++outcome.bodies;
-      for (const xtorv::test::Fault& fault : xtorv::test::checkBody(static_cast<BODY*>(e), check)) {
-        outcome.faults.insert(fault.kind);
-      }
-      outcome.finite = outcome.finite && finiteVertices(static_cast<BODY*>(e));
+      const std::vector<xtorv::test::Fault> faults = xtorv::test::checkBody(static_cast<BODY*>(e), check);
+      for (const xtorv::test::Fault& fault : faults) outcome.faults.insert(fault.kind);
+      const bool finite = finiteVertices(static_cast<BODY*>(e));
+      outcome.finite = outcome.finite && finite;
+      if (!faults.empty() || !finite) ++outcome.badBodies;
     }
     for (ENTITY* e = (made.init(), made.next()); e != nullptr; e = made.next()) {
       if (is_live_entity(e)) api_del_entity(e);
@@ -250,6 +248,10 @@ std::string silentFault(const Outcome& run, const Outcome& seed) {
   if (run.bodies < seed.bodies) {
     return std::to_string(seed.bodies - run.bodies) + " of the seed's bodies lost without a word";
   }
+  // The model check counts faulty bodies, not faults: a body of the seed that is faulty already
+  // (the nozzle's, healing off) is counted once whatever else a change breaks in it. Every body
+  // the body checker faults being counted is an answer.
+  if (run.badBodies > 0 && run.faulty >= run.badBodies) return "";
   for (xtorv::test::BodyFault fault : run.faults) {
     if (seed.faults.count(fault) == 0) return std::string("a body with the fault ") + faultName(fault) + " reported as sound";
   }
@@ -435,7 +437,8 @@ int main(int argc, char** argv) {
       slowestRun = run;
     }
     ++runs;
-    if (outcome.result != QIROResult::Ok || outcome.warnings > 0 || outcome.faulty > seed.plain.faulty) ++answered;
+    const Outcome& unchanged = heal ? seed.healed : seed.plain;
+    if (outcome.result != QIROResult::Ok || outcome.warnings > 0 || outcome.faulty > unchanged.faulty) ++answered;
     if (live_entity_count() != baseline) {
       writeFinding(options, "leak", text + "\n" + leftAlive(baselineKinds));
       result = 1;
@@ -453,7 +456,7 @@ int main(int argc, char** argv) {
       if (!options.keepGoing) break;
     }
 #endif
-    const std::string silent = silentFault(outcome, heal ? seed.healed : seed.plain);
+    const std::string silent = silentFault(outcome, unchanged);
     if (!silent.empty()) {
       ++silentRuns;
       if (silentKinds.insert(silent).second) silentText += text + "\n" + silent + "\n\n";

@@ -180,7 +180,11 @@ void QIROTorvBRepCreator::ConnectVertexEdges() {
     for (int i = 0; i < n; ++i) {
       QIROIdentifier id;
       exporter_->GetEdgeFromVertex(source, i, id);
-      if (EDGE* edge = GetEdge(id, false); edge != nullptr) vertex->add_edge(edge);
+      // An edge the source names at a vertex it does not bound is left out: the vertex would
+      // keep the reference when that edge is replaced or deleted (its own vertices are told,
+      // not this one), and outlive its body.
+      EDGE* edge = GetEdge(id, false);
+      if (edge != nullptr && (edge->start() == vertex || edge->end() == vertex)) vertex->add_edge(edge);
     }
   });
 }

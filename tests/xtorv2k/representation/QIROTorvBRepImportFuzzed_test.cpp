@@ -11,6 +11,10 @@
 #include "qirotorvbase/Tv_OptionDoc.h"
 #include "support/kernel/BodyFixtures.h"
 #include "veltorv/BODY.h"
+#include "veltorv/EDGE.h"
+#include "veltorv/ENTITY_LIST.h"
+#include "veltorv/VERTEX.h"
+#include "veltorv/api_topology.h"
 #include "xtorv2k/representation/brep_import_kit.h"
 
 namespace xtorv2k::test {
@@ -78,6 +82,38 @@ TEST_P(FuzzedImport, AnswersAndLeavesNothingBehind) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, FuzzedImport, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<FuzzedCase>& row) { return std::string(row.param.name); });
+
+class ForeignVertexEdge : public ImportTest {};
+
+// A source vertex that lists an edge which does not end at it: the vertex kept the reference
+// once the healing replaced that edge (its own vertices were told, this one not), so it pointed
+// at a deleted edge and outlived its body (the assembly's body 13, healing on, with a vertex's
+// second edge changed). No vertex of the import lists an edge that does not use it.
+TEST_F(ForeignVertexEdge, IsLeftOutOfTheVertexsList) {
+  for (const bool heal : {false, true}) {
+    SCOPED_TRACE(heal ? "healing on" : "healing off");
+    Tv_OptionDoc::Reset();
+    if (heal) Tv_OptionDoc::Set(QIROString("HealBody"), QIROValue(true));
+    SourceModel model = recordedModelOf({own(xtorv::test::makeUnitBlock())});
+    ASSERT_FALSE(model.vertices[0].edges.empty());
+    int foreign = -1;
+    for (std::size_t e = 0; e < model.edges.size() && foreign < 0; ++e) {
+      if (model.edges[e].start != 0 && model.edges[e].end != 0) foreign = static_cast<int>(e);
+    }
+    ASSERT_GE(foreign, 0);
+    model.vertices[0].edges.back() = foreign;
+    const ImportRun run = owned(importThroughConverter(model));
+    ASSERT_EQ(run.bodies().size(), 1u);
+    ENTITY_LIST vertices;
+    api_get_vertices(run.bodies().front(), vertices);
+    for (ENTITY* e = (vertices.init(), vertices.next()); e != nullptr; e = vertices.next()) {
+      const VERTEX* v = static_cast<const VERTEX*>(e);
+      for (int i = 0; v->edge(i) != nullptr; ++i) {
+        EXPECT_TRUE(v->edge(i)->start() == v || v->edge(i)->end() == v) << "a vertex lists an edge not at it";
+      }
+    }
+  }
+}
 
 }  // namespace
 }  // namespace xtorv2k::test
