@@ -90,8 +90,8 @@ public:
   // records; 0x1000001 when the identifier names no body.
   VELIResult PreProcessBody(const QIROIdentifier& body) override;
   VELIResult PostProcessBody(const QIROIdentifier& body) override;
-  // Lumps that are closed and hold no sheet face are volumes; the others are 2D shells, named by
-  // their first shell. Wires are split into plain wires and acorns (single-vertex wires).
+  // Lumps that are closed and hold no sheet face are volumes; every shell of the others is a 2D
+  // shell. Wires are split into plain wires and acorns (single-vertex wires).
   VELIResult GetNumberOfLumpsFromBody(const QIROIdentifier& body, int& n) override;
   VELIResult GetLumpFromBody(const QIROIdentifier& body, int i, QIROIdentifier& lump) override;
   VELIResult GetNumberOf2DShellsFromBody(const QIROIdentifier& body, int& n) override;

@@ -2,6 +2,7 @@
 // framework's bodies, volumes, 2D shells, shells, faces, loops, coedges, edges, vertices, wires
 // and acorns.
 #include <new>
+#include <vector>
 
 #include "qirobase/QIROBox3D.h"
 #include "qirogeometry/Gk_Domain.h"
@@ -95,6 +96,21 @@ Tv_LumpTag* lumpOfKind(const Tv_BodyTag* body, bool volume, int i) {
   return nullptr;
 }
 
+// The shells of the body's lumps that are not volumes, in lump order and each lump's shell
+// order: every one is a 2D shell of its own, so that a lump of several open shells (a face soup
+// whose faces were not sewn) is presented whole rather than by its first shell.
+std::vector<SHELL*> sheetShellsOf(const Tv_BodyTag* body) {
+  std::vector<SHELL*> shells;
+  for (int k = 0; k < body->getNumberOfLumps(); ++k) {
+    const Tv_LumpTag* lump = body->getLumpAt(k);
+    if (lump == nullptr || isVolumeLump(lump)) continue;
+    for (SHELL* shell = asEntity<LUMP>(lump)->shell(); shell != nullptr; shell = shell->next()) {
+      shells.push_back(shell);
+    }
+  }
+  return shells;
+}
+
 int countLumpsOfKind(const Tv_BodyTag* body, bool volume) {
   int n = 0;
   for (int k = 0; k < body->getNumberOfLumps(); ++k) {
@@ -181,16 +197,16 @@ VELIResult QIROTorvBRepExporter::GetLumpFromBody(const QIROIdentifier& body, int
 
 VELIResult QIROTorvBRepExporter::GetNumberOf2DShellsFromBody(const QIROIdentifier& body, int& n) {
   return withTag<Tv_BodyTag>(body, is_BODY, [&](Tv_BodyTag* t) {
-    n = countLumpsOfKind(t, false);
+    n = static_cast<int>(sheetShellsOf(t).size());
     return kOk;
   });
 }
 
 VELIResult QIROTorvBRepExporter::Get2DShellFromBody(const QIROIdentifier& body, int i, QIROIdentifier& shell) {
   return withTag<Tv_BodyTag>(body, is_BODY, [&](Tv_BodyTag* t) {
-    const Tv_LumpTag* found = lumpOfKind(t, false, i);
-    return handOut(found != nullptr ? asEntity<LUMP>(found)->shell() : nullptr, Type::QIROBRepTypeShell,
-                   "Tv_ShellTag", shell);
+    const std::vector<SHELL*> shells = sheetShellsOf(t);
+    SHELL* found = i >= 0 && i < static_cast<int>(shells.size()) ? shells[static_cast<std::size_t>(i)] : nullptr;
+    return handOut(found, Type::QIROBRepTypeShell, "Tv_ShellTag", shell);
   });
 }
 

@@ -254,13 +254,22 @@ TEST_F(ExporterQueries, LumpsThatAreNotClosedSolidsAreTwoDimensionalShells) {
   }
   // The cone's apex loop runs along an edge without curve at one point: still a volume.
   BODY* cone = own(xtorv::test::makeCone(true));
-  ExporterHandle x = exporterOf({sheet, sheetBlock, cone});
+  // One lump holding the shells of a square sheet and of a sheet with a hole, as a face soup
+  // comes in before sewing: each shell is a 2D shell of its own.
+  BODY* soup = own(xtorv::test::makeSquareSheet());
+  BODY* other = xtorv::test::makeSheetWithHole();
+  SHELL* second = other->lump()->shell();
+  other->lump()->set_shell(nullptr);
+  second->set_lump(soup->lump());
+  soup->lump()->shell()->set_next(second);
+  ASSERT_TRUE(api_del_entity(other).ok());
+  ExporterHandle x = exporterOf({sheet, sheetBlock, cone, soup});
   struct Case {
     int body;
     int volumes;
     int shells2D;
   };
-  for (const Case& c : {Case{0, 0, 1}, Case{1, 0, 1}, Case{2, 1, 0}}) {
+  for (const Case& c : {Case{0, 0, 1}, Case{1, 0, 1}, Case{2, 1, 0}, Case{3, 0, 2}}) {
     SCOPED_TRACE(c.body);
     QIROIdentifier body;
     ASSERT_EQ(x->GetBodyAt(c.body, body), kOk);
@@ -279,6 +288,19 @@ TEST_F(ExporterQueries, LumpsThatAreNotClosedSolidsAreTwoDimensionalShells) {
   EXPECT_EQ(x->IsShellOpen(shell, open), kOk);
   EXPECT_TRUE(open);
   EXPECT_EQ(x->Get2DShellFromBody(body, 1, shell), kFailure);
+  // The soup's shells in the lump's order, each with its own face.
+  ASSERT_EQ(x->GetBodyAt(3, body), kOk);
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    ASSERT_EQ(x->Get2DShellFromBody(body, i, shell), kOk);
+    EXPECT_EQ(shell.GetNativePointer(),
+              static_cast<void*>(i == 0 ? soup->lump()->shell() : second));
+    int count = 0;
+    ASSERT_EQ(x->GetNumberOfFacesFromShell(shell, count), kOk);
+    EXPECT_EQ(count, 1);
+  }
+  EXPECT_EQ(x->Get2DShellFromBody(body, 2, shell), kFailure);
+  EXPECT_EQ(x->Get2DShellFromBody(body, -1, shell), kFailure);
 }
 
 TEST_F(ExporterQueries, WiresAndAcornsAreCountedApart) {
