@@ -44,11 +44,12 @@ struct Row {
 };
 
 // What the road achieves today: halter comes out inside out; nozzle.igs comes out 3e-5 larger
-// than OCCT reads it; hammer's 45 faces make one lump of 45 shells, of which the export gives one.
+// than OCCT reads it; hammer's faces are sewn into a solid whose parameter curves lie up to 0.3
+// off their edges, farther than the edges' tolerance.
 const Row kTable[] = {
     {&kNozzleStep, 1, 1, 1, 1, 1, 1},
     {&kNozzleIges, 1, 1, 1, 1, 1, 0},
-    {&kHammerIges, 1, 0, 0, 0, 0, 0},
+    {&kHammerIges, 1, 1, 1, 1, 0, 0},
     {&kScrewStep, 1, 1, 1, 1, 1, 1},
     {&kLinkrodsStep, 1, 1, 0, 1, 0, 0,
      "its import takes some 6 s in the kernel's projection of parameter curves onto its spline "

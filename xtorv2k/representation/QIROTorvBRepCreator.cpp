@@ -12,6 +12,7 @@
 #include "qirocommon/QIROWarningEvent.h"
 #include "qirotorvbase/Tv_OptionDoc.h"
 #include "representation/QIROTorvAliasAttributeImporter.h"
+#include "stitch/tv_stitchsoup.h"
 #include "tplgy/tv_bodytag.h"
 #include "tplgy/tv_entitytag.h"
 #include "tplgy/tv_facetag.h"
@@ -192,7 +193,8 @@ void QIROTorvBRepCreator::ConnectVertexEdges() {
 void QIROTorvBRepCreator::MinimizeAllVertexReferals() {
   vertices_.VisitEntries([&](const QIROIdentifier&, const KeyHandle&, const QIROItemHandle& item) {
     auto* vertex = static_cast<VERTEX*>(QIROTorvEntityCatalogue::EntityOf(item));
-    if (vertex != nullptr) minimizeVertexReferals(asTag<Tv_VertexTag>(vertex));
+    // A vertex sewing merged into another is gone.
+    if (vertex != nullptr && live_entity(vertex) != nullptr) minimizeVertexReferals(asTag<Tv_VertexTag>(vertex));
   });
 }
 
@@ -323,7 +325,13 @@ void QIROTorvBRepCreator::buildFaceSkeleton(const QIROIdentifier& body) {
   if (lumps == 0) {
     QIRODynamicArray<Tv_FaceTag*> faces;
     for (const QIROIdentifier& id : requested_) faces.append(asTag<Tv_FaceTag>(FindFace(id)));
+    // Faces straight under a body share nothing when the source delivers them as a soup
+    // (trimmed surfaces, each with curves of its own): they are sewn where they meet before
+    // being grouped into shells, so that a soup that closes comes in as a solid.
+    sewLooseFaces(faces);
     createFromFaceData(faces, false);
+    Tv_CocoonTagHandle made = GetCocoon();
+    if (made.IsValid() && made->getBodies().size() == 1) turnOutwards(xtorv2k::detail::asEntity<BODY>(made->getBodies()[0]));
   }
   Tv_CocoonTagHandle cocoon = GetCocoon();
   if (!cocoon.IsValid()) return;

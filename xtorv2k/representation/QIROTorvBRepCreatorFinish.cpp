@@ -18,6 +18,7 @@
 #include "veltorv/ENTITY.h"
 #include "veltorv/FACE.h"
 #include "veltorv/LUMP.h"
+#include "veltorv/entity_registry.h"
 #include "veltorv/sg_pcurve.h"
 #include "xkern2k/Gk_ImportContext.h"
 #include "xkern2k/Gk_ImportMachine.h"
@@ -181,6 +182,8 @@ void QIROTorvBRepCreator::FinishVerticesLumpsAndBodies(const QIROIdentifier& bod
   const Gk_ObsWraper vertexCallback = callbackFor("Vertex", settings);
   vertices_.VisitEntries([&](const QIROIdentifier& source, const KeyHandle&, const QIROItemHandle& item) {
     ENTITY* vertex = QIROTorvEntityCatalogue::EntityOf(item);
+    // A vertex that sewing merged into another has handed its attributes on already.
+    if (vertex != nullptr && live_entity(vertex) == nullptr) return;
     if (settings.transferAttribute) {
       Tv_AttribTransfer::transferAttributes(vertex, source, attributes_, settings.transferLayer);
     }

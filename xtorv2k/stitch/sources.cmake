@@ -4,6 +4,7 @@
 list(APPEND XTORV2K_SOURCES
   stitch/tv_stitchcntl.cpp
   stitch/tv_stitchnode.cpp
+  stitch/tv_stitchsoup.cpp
   stitch/tv_trimfacecntlContext.cpp
   stitch/tv_trimfacecntlMap.cpp
   stitch/tv_trimfacecntlFit.cpp

@@ -1,5 +1,6 @@
 #include "stitch/tv_stitchcntl.h"
 
+#include <algorithm>
 #include <cmath>
 #include <deque>
 #include <unordered_set>
@@ -120,11 +121,26 @@ bool curvesAgree(const COEDGE* a, const COEDGE* b, double tolerance) {
   return true;
 }
 
+// Whether the coedge's curve runs along the seam of a closed surface: its middle maps to an end
+// of a closed direction's range. Coedges without parameter curves (analytic faces keep none) are
+// told by this.
+bool onSeam(const COEDGE* c, const surface& sf) {
+  VELposition middle;
+  if (!coedgePoint(c, 0.5, middle)) return false;
+  const VELpar_pos uv = sf.param(middle);
+  const auto atEnd = [](double t, const VELinterval& range) {
+    const double slack = 1e-9 * std::max(1.0, range.length());
+    return range.finite() && (std::fabs(t - range.start_pt()) <= slack || std::fabs(t - range.end_pt()) <= slack);
+  };
+  return (sf.closed_u() && atEnd(uv.u, sf.param_range_u())) || (sf.closed_v() && atEnd(uv.v, sf.param_range_v()));
+}
+
 // Two coedges of one face are the two sides of a seam when their parameter curves lie at least
 // half a closed direction's range apart.
 bool seamSides(const COEDGE* a, const COEDGE* b, const FACE* face) {
-  if (a->geometry() == nullptr || b->geometry() == nullptr || face->geometry() == nullptr) return false;
+  if (face->geometry() == nullptr) return false;
   const surface& sf = face->geometry()->equation();
+  if (a->geometry() == nullptr || b->geometry() == nullptr) return onSeam(a, sf) && onSeam(b, sf);
   const pcurve& pa = a->geometry()->equation();
   const pcurve& pb = b->geometry()->equation();
   const VELinterval ra = pa.param_range();
@@ -166,6 +182,28 @@ bool coedgesMatch(Tv_CoedgeTag* aTag, Tv_CoedgeTag* bTag, double tolerance) {
   const FACE* face = faceOf(a);
   if (face != nullptr && face == faceOf(b) && !seamSides(a, b, face)) return false;
   return curvesAgree(a, b, tolerance);
+}
+
+int coedgesAlongside(Tv_CoedgeTag* aTag, Tv_CoedgeTag* bTag, double tolerance) {
+  COEDGE* a = asEntity<COEDGE>(aTag);
+  COEDGE* b = asEntity<COEDGE>(bTag);
+  if (a == nullptr || b == nullptr || a == b) return 0;
+  const VERTEX* as = a->start();
+  const VERTEX* ae = a->end();
+  const VERTEX* bs = b->start();
+  const VERTEX* be = b->end();
+  if (as == nullptr || ae == nullptr || bs == nullptr || be == nullptr) return 0;
+  const auto near = [&](const VERTEX* p, const VERTEX* q) { return (p->position() - q->position()).len() <= tolerance; };
+  const bool against = near(as, be) && near(ae, bs);
+  const bool along = near(as, bs) && near(ae, be);
+  if (!against && !along) return 0;
+  if (!curvesAgree(a, b, tolerance)) return 0;
+  if (against != along) return against ? 1 : -1;
+  VELposition pa;
+  VELposition early;
+  VELposition late;
+  if (!coedgePoint(a, 0.25, pa) || !coedgePoint(b, 0.25, early) || !coedgePoint(b, 0.75, late)) return 0;
+  return (pa - late).len() < (pa - early).len() ? 1 : -1;
 }
 
 void updateVertexEdgeRefs(VERTEX* v, COEDGE* a, COEDGE* b, ENTITY_LIST& fan) {

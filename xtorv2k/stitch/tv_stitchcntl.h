@@ -23,6 +23,13 @@ class VERTEX;
 // a coedge without its vertices.
 XTORV2K_EXPORT bool coedgesMatch(Tv_CoedgeTag* a, Tv_CoedgeTag* b, double tolerance);
 
+// How b lies against a, whatever the faces: 1 when b runs along a's curve the other way (as a
+// partner would), -1 when it runs the same way (one of the two faces is turned round), 0 when the
+// two do not lie on each other within tolerance (their ends and their curves at a quarter and at
+// half of each range). A closed coedge, whose ends say nothing of its direction, is told by the
+// point at a quarter of its range. 0 for the same coedge, a null coedge or one without vertices.
+XTORV2K_EXPORT int coedgesAlongside(Tv_CoedgeTag* a, Tv_CoedgeTag* b, double tolerance);
+
 // a, with every coedge of its partner ring, moves onto b's edge; opposite says that a's start lies
 // at b's end (true) or at b's start (false). a's vertices are merged into b's, a's old edge goes
 // (its attributes merged into b's edge), and the two partner rings become one. True when done or

@@ -46,4 +46,13 @@ int addPolygonLoop(xtorv::test::SourceModel& model, int face, const std::vector<
 // from (radius, 0, 0), without parameter curve; the loop's index.
 int addCircleLoop(xtorv::test::SourceModel& model, int face, double radius);
 
+// What a soup leaves out besides the sharing.
+enum class Drop { Nothing, Curves, PCurves };
+// The model as a face soup: every coedge gets an edge of its own between vertices of its own (on
+// points of their own), so that no two faces, and no two coedges of a loop, share anything; with
+// drop, the new edges have no 3D curves or the coedges no parameter curves. With a gap, the edges
+// and vertices of each face are moved off their neighbours' by up to twice the gap, the faces'
+// surfaces staying where they are.
+xtorv::test::SourceModel soupOf(xtorv::test::SourceModel model, Drop drop, double gap);
+
 }  // namespace xtorv2k::test

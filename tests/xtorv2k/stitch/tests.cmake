@@ -10,5 +10,6 @@ list(APPEND XTORV2K_TEST_SOURCES
   stitch/tv_stitchce_test.cpp
   stitch/tv_trimfacecntl_test.cpp
   stitch/tv_stitchsoup_test.cpp
+  stitch/tv_stitchsoupImport_test.cpp
 )
 list(APPEND XTORV2K_TEST_LINKS xtorv_support_kernel)

@@ -31,6 +31,7 @@
 #include "veltorv/edge_tolerance.h"
 #include "xkern2k/Gk_ImportContext.h"
 #include "xtorv2k/representation/export_test_kit.h"
+#include "xtorv2k/stitch/stitch_source_kit.h"
 #include "xtorv2k/stitch/stitch_test_kit.h"
 
 namespace {
@@ -39,67 +40,7 @@ using namespace xtorv2k::test;
 using xtorv::test::SourceKind;
 using xtorv::test::SourceModel;
 using xtorv::test::SourceRef;
-using xtorv::test::Vec3;
 using xtorv2k::detail::asEntity;
-
-enum class Drop { Nothing, Curves, PCurves };
-
-void shift(Vec3& p, const Vec3& by) {
-  for (int k = 0; k < 3; ++k) p[k] += by[k];
-}
-
-// The curve moved by the vector (its own record, so that other faces keep theirs).
-int shiftedCurve(SourceModel& model, int curve, const Vec3& by) {
-  if (curve < 0) return curve;
-  xtorv::test::SourceCurve c = model.curves[static_cast<std::size_t>(curve)];
-  if (c.line) shift(c.line->point, by);
-  if (c.circle) shift(c.circle->centre, by);
-  if (c.ellipse) shift(c.ellipse->centre, by);
-  if (c.nurbs) {
-    for (std::size_t i = 0; i + 2 < c.nurbs->controlPoints.size(); i += 3) {
-      for (std::size_t k = 0; k < 3; ++k) c.nurbs->controlPoints[i + k] += by[k];
-    }
-  }
-  c.intersection.reset();
-  return model.addCurve(c);
-}
-
-// Every coedge of the model gets an edge of its own between vertices of its own (on points of
-// their own), so that no two faces share anything; with drop, the new edges have no 3D curves or
-// the coedges no parameter curves. With a gap, the edges and vertices of each face are moved off
-// their neighbours' by up to twice the gap, the faces' surfaces staying where they are.
-SourceModel soupOf(SourceModel model, Drop drop, double gap) {
-  const std::size_t coedges = model.coedges.size();
-  for (std::size_t i = 0; i < coedges; ++i) {
-    xtorv::test::SourceCoedge& c = model.coedges[i];
-    if (c.edge < 0) continue;
-    const int face = c.loop >= 0 ? model.loops[static_cast<std::size_t>(c.loop)].face : 0;
-    // A direction of its own for each face (fixed), gap long.
-    const double a = 2.399963 * face;
-    const double z = std::cos(1.7 * face + 0.3);
-    const double r = std::sqrt(1.0 - z * z);
-    const Vec3 by = {gap * r * std::cos(a), gap * r * std::sin(a), gap * z};
-    const xtorv::test::SourceEdge old = model.edges[static_cast<std::size_t>(c.edge)];
-    auto copyVertex = [&](int v) {
-      if (v < 0) return -1;
-      const int point = model.vertices[static_cast<std::size_t>(v)].point;
-      if (point < 0) return model.addVertex(-1);
-      Vec3 at = *model.points[static_cast<std::size_t>(point)].position;
-      shift(at, by);
-      return model.addVertex(model.addPoint(at));
-    };
-    const int start = copyVertex(old.start);
-    const int end = old.end == old.start ? start : copyVertex(old.end);
-    const int curve = drop == Drop::Curves ? -1 : gap > 0.0 ? shiftedCurve(model, old.curve, by) : old.curve;
-    const int edge = model.addEdge(start, end, curve, old.forward.value_or(true),
-                                   old.domain.value_or(xtorv::test::SourceInterval{}));
-    model.edges[static_cast<std::size_t>(edge)].coedges = {static_cast<int>(i)};
-    model.coedges[i].edge = edge;
-    model.coedges[i].partner = -1;
-    if (drop == Drop::PCurves) model.coedges[i].pcurve = -1;
-  }
-  return model;
-}
 
 struct SoupCase {
   const char* name;

@@ -1,0 +1,88 @@
+// Face soups through the importer: a source body whose faces lie straight under it, each with
+// edges and vertices of its own (no two coedges share a vertex, as a file of trimmed surfaces
+// reads), comes in sewn: one body of one closed shell, a solid with the fixture's volume and
+// area, whether or not the soup's faces agree on their sides.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "support/framework/SourceModel.h"
+#include "support/kernel/BodyFixtures.h"
+#include "support/kernel/OcctBody.h"
+#include "veltorv/BODY.h"
+#include "veltorv/ENTITY_LIST.h"
+#include "veltorv/FACE.h"
+#include "veltorv/LUMP.h"
+#include "veltorv/SHELL.h"
+#include "veltorv/api_topology.h"
+#include "xtorv2k/representation/brep_import_kit.h"
+#include "xtorv2k/stitch/stitch_source_kit.h"
+#include "xtorv2k/stitch/stitch_test_kit.h"
+
+namespace xtorv2k::test {
+namespace {
+
+using xtorv::test::SourceModel;
+
+class SoupImport : public ImportTest {};
+
+struct SoupImportCase {
+  const char* name;
+  BODY* (*make)();
+  std::vector<int> turned;  // faces the source calls wrongly oriented, so that they come in reversed
+  int edges;
+  int vertices;
+};
+
+int listed(BODY* body, outcome (*lister)(ENTITY*, ENTITY_LIST&)) {
+  ENTITY_LIST list;
+  lister(body, list);
+  return list.count();
+}
+
+TEST_F(SoupImport, LooseFacesThatCloseComeInAsOneSolid) {
+  const SoupImportCase cases[] = {
+      {"block", xtorv::test::makeUnitBlock, {}, 12, 8},
+      {"block with a face turned", xtorv::test::makeUnitBlock, {2}, 12, 8},
+      {"block with half its faces turned", xtorv::test::makeUnitBlock, {0, 3, 5}, 12, 8},
+      {"cylinder", xtorv::test::makeFullCylinder, {}, 3, 2},
+      {"cylinder with its side turned", xtorv::test::makeFullCylinder, {0}, 3, 2},
+      {"B-spline patchwork", splinePatchwork, {1}, 0, 0},
+  };
+  for (const SoupImportCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    BODY* original = own(c.make());
+    const xtorv::test::OcctBody reference(original);
+    ASSERT_TRUE(reference.valid());
+    SourceModel model = soupOf(recordedModelOf({original}), Drop::Nothing, 0.0);
+    // The faces straight under the body, without lumps.
+    ASSERT_EQ(model.bodies.size(), 1u);
+    model.bodies[0].lumps.clear();
+    model.bodies[0].faces.clear();
+    for (std::size_t f = 0; f < model.faces.size(); ++f) model.bodies[0].faces.push_back(static_cast<int>(f));
+    for (int f : c.turned) model.faces[static_cast<std::size_t>(f)].orientationCorrect = false;
+
+    const ImportRun run = owned(importThroughConverter(model));
+    ASSERT_EQ(run.bodies().size(), 1u);
+    BODY* body = run.bodies()[0];
+    ASSERT_NE(body->lump(), nullptr);
+    EXPECT_EQ(body->lump()->next(), nullptr);
+    ASSERT_NE(body->lump()->shell(), nullptr);
+    EXPECT_EQ(body->lump()->shell()->next(), nullptr);
+    EXPECT_EQ(listed(body, api_get_faces), static_cast<int>(model.faces.size()));
+    if (c.edges > 0) {
+      EXPECT_EQ(listed(body, api_get_edges), c.edges);
+      EXPECT_EQ(listed(body, api_get_vertices), c.vertices);
+    }
+    const Soundness sound = soundnessOf(body, true);
+    EXPECT_EQ(sound.faults, "");
+    EXPECT_TRUE(sound.valid) << sound.report;
+    EXPECT_NEAR(sound.volume, reference.volume(), 1e-6 * std::fabs(reference.volume()));
+    EXPECT_NEAR(sound.area, reference.area(), 1e-6 * reference.area());
+  }
+}
+
+}  // namespace
+}  // namespace xtorv2k::test
