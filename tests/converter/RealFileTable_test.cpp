@@ -18,6 +18,7 @@
 #include "support/files/RealFiles.h"
 #include "support/kernel/BodyChecker.h"
 #include "veltorv/BODY.h"
+#include "veltorv/COEDGE.h"
 #include "veltorv/CURVE.h"
 #include "veltorv/EDGE.h"
 #include "veltorv/ENTITY_LIST.h"
@@ -55,7 +56,7 @@ const Row kTable[] = {
      "its import takes some 6 s in the kernel's projection of parameter curves onto its spline "
      "faces"},
     {&kAssemblyStep, 18, 18, 18, 18, 18, 18},
-    {&kHalterStep, 1, 1, 1, 1, 0, 0},
+    {&kHalterStep, 1, 1, 1, 1, 1, 0},
     {&kHalterIges, 1, 0, 1, 1, 0, 0},
 };
 
@@ -144,9 +145,12 @@ TEST_P(RealFileTable, ImportRoadAchievesTheRecordedFigures) {
 }
 
 // What a file's kernel bodies are, taken together: counts of every entity kind, the total edge
-// length and the census of surface and curve kinds.
+// length and the census of surface and curve kinds. Pole edges (no curve, one vertex, one
+// coedge) are counted apart: OCCT needs one where a loop passes through a pole of its surface,
+// the kernel does not, so the export adds them and the import keeps them.
 struct Fingerprint {
   BodyCounts counts;
+  int poleEdges = 0;
   double edgeLength = 0.0;
   std::map<std::string, int> surfaces;
   std::map<std::string, int> curves;
@@ -166,6 +170,13 @@ Fingerprint fingerprintOf(const std::vector<BODY*>& bodies) {
     api_get_edges(body, edges);
     for (ENTITY* e = (edges.init(), edges.next()); e != nullptr; e = edges.next()) {
       const EDGE* edge = static_cast<const EDGE*>(e);
+      if (edge->geometry() == nullptr && edge->start() == edge->end() && edge->coedge() != nullptr &&
+          (edge->coedge()->partner() == nullptr || edge->coedge()->partner() == edge->coedge())) {
+        ++f.poleEdges;
+        --f.counts.edges;
+        --f.counts.coedges;
+        continue;
+      }
       ++f.curves[edge->geometry() != nullptr ? edge->geometry()->equation().type_name() : "none"];
       f.edgeLength += edge->length(false);
     }
@@ -200,6 +211,7 @@ TEST_P(RealFileTable, ValidBodiesComeBackTheSameThroughTheExportRoad) {
     EXPECT_NEAR(after.edgeLength, before.edgeLength, 1e-9 * before.edgeLength);
     EXPECT_EQ(after.surfaces, before.surfaces);
     EXPECT_EQ(after.curves, before.curves);
+    EXPECT_GE(after.poleEdges, before.poleEdges);
   }
   EXPECT_EQ(live_entity_count(), liveBefore) << "the road left kernel entities behind";
 }

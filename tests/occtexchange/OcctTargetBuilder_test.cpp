@@ -3,15 +3,22 @@
 // against closed forms.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRepPrimAPI_MakeCone.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
 #include <BRepPrimAPI_MakeSphere.hxx>
 #include <BRepPrimAPI_MakeTorus.hxx>
+#include <Geom_BSplineSurface.hxx>
+#include <TColStd_Array1OfInteger.hxx>
+#include <TColStd_Array1OfReal.hxx>
+#include <TColgp_Array2OfPnt.hxx>
+#include <TopoDS_Face.hxx>
 #include <TopoDS_Shape.hxx>
 #include <gp_Ax2.hxx>
 
@@ -145,6 +152,55 @@ TEST(OcctTargetBuilder, ParameterCurvesLeftOutForThreeDCurvesAreProjected) {
       EXPECT_TRUE(built.shape.isValid(&report)) << report;
       expectNear(built.shape.volume(), c.volume);
     }
+  }
+}
+
+// A loop through a vertex at a pole of its surface without an edge along the pole, as the kernel
+// keeps it: OCCT needs a degenerated edge there to close the wire in (u, v), which the target
+// adds. The surface is the bilinear patch whose side v = 1 is collapsed to (0, 1, 0): the flat
+// triangle (0, 0, 0), (1, 0, 0), (0, 1, 0).
+TEST(OcctTargetBuilder, LoopsThroughAPoleGetTheirDegeneratedEdge) {
+  TColgp_Array2OfPnt poles(1, 2, 1, 2);
+  poles(1, 1) = gp_Pnt(0, 0, 0);
+  poles(2, 1) = gp_Pnt(1, 0, 0);
+  poles(1, 2) = gp_Pnt(0, 1, 0);
+  poles(2, 2) = gp_Pnt(0, 1, 0);
+  TColStd_Array1OfReal knots(1, 2);
+  knots(1) = 0.0;
+  knots(2) = 1.0;
+  TColStd_Array1OfInteger mults(1, 2);
+  mults(1) = 2;
+  mults(2) = 2;
+  const Handle(Geom_BSplineSurface) patch =
+      new Geom_BSplineSurface(poles, knots, knots, mults, mults, 1, 1);
+  const TopoDS_Face triangle = BRepBuilderAPI_MakeFace(patch, 1e-7).Face();
+  struct Case {
+    const char* name;
+    bool dropPoleEdge;
+  };
+  for (const Case& c : {Case{"with its pole edge", false}, Case{"without", true}}) {
+    SCOPED_TRACE(c.name);
+    SourceModel model = recordedFrom(triangle);
+    int dropped = 0;
+    if (c.dropPoleEdge) {
+      for (SourceLoop& loop : model.loops) {
+        const auto before = loop.coedges.size();
+        loop.coedges.erase(std::remove_if(loop.coedges.begin(), loop.coedges.end(),
+                                          [&](int k) {
+                                            const int e = model.coedges[static_cast<std::size_t>(k)].edge;
+                                            return model.edges[static_cast<std::size_t>(e)].curve < 0;
+                                          }),
+                           loop.coedges.end());
+        dropped += static_cast<int>(before - loop.coedges.size());
+      }
+      ASSERT_EQ(dropped, 1);
+    }
+    const Built built = buildFrom(model);
+    ASSERT_EQ(built.result, QIROResult::Ok) << (built.problems.empty() ? "" : built.problems[0]);
+    std::string report;
+    EXPECT_TRUE(built.shape.isValid(&report)) << report;
+    EXPECT_EQ(built.shape.count(OcctShape::Kind::Edge), 4);
+    expectNear(built.shape.area(), 0.5);
   }
 }
 

@@ -113,16 +113,16 @@ struct FileCase {
   int bodies;  // the file's solids
   int sound;   // today's counts, at least
   int valid;
+  double sense = 1.0;  // -1 where the healed solids keep the file's inside-out sense
 };
 
-// linkrods.step is left out: its import alone takes seconds (the benchmark has it). halter.stp
-// comes out sound, but its healed tolerant edges, up to 0.18 mm off their faces, reach the target
-// without their vertices' tolerance, and OCCT refuses its wires.
+// linkrods.step is left out: its import alone takes seconds (the benchmark has it). halter.stp's
+// own solid is inside out; the healer alone leaves it so (the import road's repair turns it).
 const FileCase kFiles[] = {
     {&kNozzleStep, 1, 1, 1},
     {&kScrewStep, 1, 1, 1},
     {&kAssemblyStep, 18, 18, 18},
-    {&kHalterStep, 1, 1, 0},
+    {&kHalterStep, 1, 1, 1, -1.0},
 };
 
 void expectClose(double value, double expected, double relative) {
@@ -154,7 +154,7 @@ TEST_P(StepHealRealFile, HealsEveryBodyAndLosesNothing) {
   if (h.valid == c.bodies) {
     // OCCT's integration of the same solids built apart agrees to about 1e-6.
     const OcctSolids fixedRead = solidsOf(readWithOcct(path, true));
-    expectClose(h.volume, fixedRead.volume, 1e-5);
+    expectClose(h.volume, c.sense * fixedRead.volume, 1e-5);
     expectClose(h.area, fixedRead.area, 1e-5);
   }
 }

@@ -4,15 +4,20 @@
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
 #include <Geom2d_Curve.hxx>
+#include <Geom2d_Line.hxx>
+#include <GeomAdaptor_Surface.hxx>
 #include <Geom_Surface.hxx>
 #include <ShapeAnalysis_Edge.hxx>
 #include <ShapeFix_Edge.hxx>
+#include <TopExp.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Iterator.hxx>
 #include <TopoDS_Vertex.hxx>
+#include <TopoDS_Wire.hxx>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <gp_Dir2d.hxx>
 #include <gp_Pnt2d.hxx>
 #include <gp_Vec2d.hxx>
 #include <map>
@@ -180,7 +185,84 @@ void fitVertices(const TopoDS_Edge& edge) {
   }
 }
 
+// The degenerated edge on the vertex whose parameter line runs from `from` to `to` on the face.
+TopoDS_Edge poleEdge(const TopoDS_Vertex& vertex, const TopoDS_Face& face, const gp_Pnt2d& from,
+                     const gp_Pnt2d& to) {
+  BRep_Builder builder;
+  TopoDS_Edge edge;
+  builder.MakeEdge(edge);
+  const double length = from.Distance(to);
+  const Handle(Geom2d_Line) line = new Geom2d_Line(from, gp_Dir2d(gp_Vec2d(from, to)));
+  const double tolerance = BRep_Tool::Tolerance(vertex);
+  builder.UpdateEdge(edge, line, face, tolerance);
+  builder.Range(edge, 0.0, length);
+  builder.Degenerated(edge, Standard_True);
+  builder.Add(edge, vertex.Oriented(TopAbs_FORWARD));
+  builder.Add(edge, vertex.Oriented(TopAbs_REVERSED));
+  builder.SameParameter(edge, Standard_True);
+  builder.SameRange(edge, Standard_True);
+  return edge;
+}
+
+// Whether the straight (u, v) line from `from` to `to` stays on the vertex's point.
+bool alongPole(const Handle(Geom_Surface)& surface, const TopoDS_Vertex& vertex,
+               const gp_Pnt2d& from, const gp_Pnt2d& to) {
+  constexpr int kSamples = 16;
+  const gp_Pnt at = BRep_Tool::Pnt(vertex);
+  const double tolerance = BRep_Tool::Tolerance(vertex);
+  for (int k = 0; k <= kSamples; ++k) {
+    const gp_XY p = from.XY() + (to.XY() - from.XY()) * (static_cast<double>(k) / kSamples);
+    if (surface->Value(p.X(), p.Y()).Distance(at) > tolerance) return false;
+  }
+  return true;
+}
+
 }  // namespace
+
+int closeLoopsAtPoles(TopoDS_Face& face) {
+  const Handle(Geom_Surface) surface = BRep_Tool::Surface(face);
+  if (surface.IsNull()) return 0;
+  const GeomAdaptor_Surface adaptor(surface);
+  std::vector<TopoDS_Shape> wires;
+  for (TopoDS_Iterator w(face); w.More(); w.Next()) wires.push_back(w.Value());
+  int added = 0;
+  for (const TopoDS_Shape& wire : wires) {
+    if (wire.ShapeType() != TopAbs_WIRE) continue;
+    std::vector<TopoDS_Edge> edges;
+    for (TopoDS_Iterator e(wire); e.More(); e.Next()) edges.push_back(TopoDS::Edge(e.Value()));
+    // The wire's edges run in its order (as the target builds them) when taken as oriented.
+    if (wire.Orientation() == TopAbs_REVERSED) continue;
+    std::vector<TopoDS_Edge> closed;
+    int here = 0;
+    for (std::size_t i = 0; i < edges.size(); ++i) {
+      closed.push_back(edges[i]);
+      const TopoDS_Edge& next = edges[(i + 1) % edges.size()];
+      gp_Pnt2d end;
+      gp_Pnt2d start;
+      if (!ends(edges[i], face, nullptr, &end) || !ends(next, face, &start, nullptr)) continue;
+      const TopoDS_Vertex last = TopExp::LastVertex(edges[i], Standard_True);
+      const TopoDS_Vertex first = TopExp::FirstVertex(next, Standard_True);
+      if (last.IsNull() || !last.IsSame(first)) continue;
+      // A gap OCCT closes by the vertex's tolerance is no pole line: in (u, v) it is no wider
+      // than that tolerance is on the surface.
+      const double tolerance = BRep_Tool::Tolerance(last);
+      const bool wide = std::abs(start.X() - end.X()) > 2.0 * adaptor.UResolution(tolerance) ||
+                        std::abs(start.Y() - end.Y()) > 2.0 * adaptor.VResolution(tolerance);
+      if (!wide || !alongPole(surface, last, end, start)) continue;
+      closed.push_back(poleEdge(last, face, end, start));
+      ++here;
+    }
+    if (here == 0) continue;
+    TopoDS_Wire remade;
+    BRep_Builder builder;
+    builder.MakeWire(remade);
+    for (const TopoDS_Edge& e : closed) builder.Add(remade, e);
+    builder.Remove(face, wire);
+    builder.Add(face, remade);
+    added += here;
+  }
+  return added;
+}
 
 // OCCT's projection of the edge's 3D curve onto the face's surface (both curves of a seam, a
 // period apart).

@@ -22,6 +22,13 @@ bool projectParameterCurve(const TopoDS_Edge& edge, const TopoDS_Face& face, boo
 void joinLoops(const TopoDS_Face& face, const std::set<const void*>& curves,
                const std::set<const void*>& seams);
 
+// A loop may pass through a vertex at a pole of its surface (a side of the parameter box that
+// the surface collapses to one point) without an edge along the pole, as kernels that need none
+// there hand it over; OCCT closes its wires in (u, v) and needs a degenerated edge on that
+// vertex running along the pole. Each such gap between consecutive curves of a wire, whose
+// straight (u, v) line maps onto the vertex within its tolerance, gets one. Answers how many.
+int closeLoopsAtPoles(TopoDS_Face& face);
+
 // Parameter curves are fits: the edge (and its vertices) take the deviation of its curves from
 // its 3D curve as OCCT measures it, after OCCT's same-parameter form where they run at another
 // pace, up to a fit tolerance of 0.001. Answers a one-line fault for a curve farther off (the
