@@ -46,15 +46,15 @@ struct Row {
 
 // What the road achieves today: halter comes out inside out; nozzle.igs comes out 3e-5 larger
 // than OCCT reads it; hammer's faces are sewn into a solid whose parameter curves lie up to 0.3
-// off their edges, farther than the edges' tolerance.
+// off their edges, farther than the edges' tolerance; linkrods keeps the file's own parameter
+// curves on its spline faces, which OCCT refuses (the halves of circles split at their seam each
+// carry the whole arc, others run at another pace).
 const Row kTable[] = {
     {&kNozzleStep, 1, 1, 1, 1, 1, 1},
     {&kNozzleIges, 1, 1, 1, 1, 1, 0},
     {&kHammerIges, 1, 1, 1, 1, 0, 0},
     {&kScrewStep, 1, 1, 1, 1, 1, 1},
-    {&kLinkrodsStep, 1, 1, 0, 1, 0, 0,
-     "its import takes some 6 s in the kernel's projection of parameter curves onto its spline "
-     "faces"},
+    {&kLinkrodsStep, 1, 1, 1, 1, 0, 0},
     {&kAssemblyStep, 18, 18, 18, 18, 18, 18},
     {&kHalterStep, 1, 1, 1, 1, 1, 0},
     {&kHalterIges, 1, 0, 1, 1, 0, 0},

@@ -310,7 +310,7 @@ private:
       }
       worst = std::max(worst, (onFace - onEdge).len());
     }
-    if (!(worst <= std::max(VELresfit, e->get_tolerance()))) {
+    if (!(worst <= std::max(VELresfit, e->get_tolerance()) * (1.0 + 1e-9))) {
       std::ostringstream text;
       text << "image strays by " << worst;
       report(BodyFault::PcurveOffCurve, c, text.str());

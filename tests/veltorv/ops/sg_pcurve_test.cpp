@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "support/kernel/BodyFixtures.h"
 #include "support/kernel/ModelText.h"
 #include "support/kernel/OcctBody.h"
+#include "support/kernel/TopologyBuilder.h"
 #include "veltorv/BODY.h"
 #include "veltorv/COEDGE.h"
 #include "veltorv/CURVE.h"
@@ -23,6 +25,7 @@
 #include "veltorv/PCURVE.h"
 #include "veltorv/SHELL.h"
 #include "veltorv/SURFACE.h"
+#include "veltorv/SPLINE.h"
 #include "veltorv/VELtolerance.h"
 #include "veltorv/APOINT.h"
 #include "veltorv/VERTEX.h"
@@ -298,12 +301,14 @@ TEST(bs2_curve_for_curve_on_surf, ProjectionsFollowTheCurveOnEveryKindOfSurface)
       EXPECT_LE(imageGap(*c.cu, b, sf, c.t0, c.t1), 2.0 * c.tol);
       EXPECT_LE(achieved, c.tol);
     } else {
-      // Off the surface the image follows the feet of the curve: straight down onto the bump.
+      // Off the surface the image lies no farther from the curve, at the same parameter, than
+      // the foot straight below (down onto the bump) and the tolerance.
       for (int k = 0; k <= 20; ++k) {
         const double t = c.t0 + (c.t1 - c.t0) * k / 20.0;
         VELposition foot;
-        sf.point_perp(c.cu->eval_position(t), foot, nullptr, nullptr, nullptr);
-        EXPECT_LE((sf.eval_position(bs2_curve_position(t, b)) - foot).len(), 2.0 * c.tol);
+        const VELposition p = c.cu->eval_position(t);
+        sf.point_perp(p, foot, nullptr, nullptr, nullptr);
+        EXPECT_LE((sf.eval_position(bs2_curve_position(t, b)) - p).len(), (foot - p).len() + c.tol);
       }
     }
     const VELinterval r = bs2_curve_range(b);
@@ -315,6 +320,136 @@ TEST(bs2_curve_for_curve_on_surf, ProjectionsFollowTheCurveOnEveryKindOfSurface)
   bs2_curve exact = bs2_curve_for_curve_on_surf(diagonal, 0.0, 2.0, flat, VELresabs, &achieved);
   EXPECT_EQ(bs2_curve_degree(exact), 1);  // a straight line of parameter space comes out exact
   bs2_curve_delete(exact);
+}
+
+// A cubic through the points of f at n + 1 even parameters of [t0, t1]: a curve at f's pace.
+intcurve curveThrough(const std::function<VELposition(double)>& f, double t0, double t1, int n) {
+  std::vector<VELposition> points;
+  std::vector<double> params;
+  for (int k = 0; k <= n; ++k) {
+    params.push_back(t0 + (t1 - t0) * k / n);
+    points.push_back(f(params.back()));
+  }
+  return intcurve(bs3_curve_interp_knots(n + 1, points.data(), params.data(), VELvector(), VELvector()), 0.0);
+}
+
+// A bicubic Bezier trough over [0, 1]^2: z = 4 (x - 1/2)^2 across x, straight along y.
+spline troughPatch() {
+  const double z[4] = {1.0, -1.0 / 3.0, -1.0 / 3.0, 1.0};
+  std::vector<VELposition> net;
+  for (int i = 0; i < 4; ++i) {
+    for (int j = 0; j < 4; ++j) net.emplace_back(i / 3.0, j / 3.0, z[i]);
+  }
+  const double knots[8] = {0, 0, 0, 0, 1, 1, 1, 1};
+  return spline(bs3_surface_from_ctrlpts(3, 0, 0, 0, 4, 3, 0, 0, 0, 4, net.data(), nullptr, 0.0, 8, knots, 8, knots, 0.0));
+}
+
+// The distance of p from the surface (its global foot).
+double surfaceGap(const surface& sf, const VELposition& p) {
+  VELposition foot;
+  sf.point_perp(p, foot, nullptr, nullptr, nullptr);
+  return (foot - p).len();
+}
+
+// A parameter curve is the curve's projection at the curve's own pace: at every parameter, also
+// between the samples it was made from, the image lies within the tolerance of the curve's own
+// distance from the surface. Curves on the surface at an uneven pace, and a curve 1e-4 off the
+// surface that wavers across its bounding edge (its feet there slide along the edge, with a
+// kink each time it crosses: the case of edges that lie a little off their spline faces).
+TEST(bs2_curve_for_curve_on_surf, KeepsTheCurvesPaceOnASplineSurface) {
+  const spline bump = bumpPatch();
+  const auto path = [](double w) { return VELpar_pos(0.1 + 0.8 * w, 0.2 + 0.6 * w + 0.1 * std::sin(3.0 * w)); };
+  const auto onBump = [&](double s) { return bump.eval_position(path(s * s)); };
+  const auto alongEdge = [&](double s) {
+    VELposition p = bump.eval_position(VELpar_pos(0.0, 0.1 + 0.8 * s));
+    VELposition q;
+    VELvector d[2];
+    bump.eval(VELpar_pos(0.0, 0.1 + 0.8 * s), q, d);
+    // Across the edge u = 0 and back, 3e-4 either way, lifted 1e-4 off the surface.
+    return p + d[0] * (3e-4 * std::sin(9.0 * s) / d[0].len()) + VELvector(0.0, 0.0, 1e-4);
+  };
+  struct Case {
+    const char* name;
+    intcurve cu;
+    double tol;
+    // Where the feet are known: the parameters the image must pass, at the curve's pace.
+    std::function<VELpar_pos(double)> feet;
+  };
+  const Case cases[] = {
+      {"OnTheSurfaceAtAnUnevenPace", curveThrough(onBump, 0.0, 1.0, 400), 0.25 * VELresabs,
+       [&](double s) { return path(s * s); }},
+      {"OnTheSurfaceFittedLoosely", curveThrough(onBump, 0.0, 1.0, 400), VELresfit, nullptr},
+      {"OffTheSurfaceAcrossItsEdge", curveThrough(alongEdge, 0.0, 1.0, 400), 0.25 * VELresabs, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    double achieved = -1.0;
+    bs2_curve b = bs2_curve_for_curve_on_surf(c.cu, 0.0, 1.0, bump, c.tol, &achieved);
+    ASSERT_NE(b, nullptr);
+    double worst = 0.0;
+    for (int k = 0; k <= 997; ++k) {
+      const double t = k / 997.0;
+      const VELposition p = c.cu.eval_position(t);
+      const double e = (bump.eval_position(bs2_curve_position(t, b)) - p).len();
+      EXPECT_LE(e, surfaceGap(bump, p) + c.tol) << "t " << t;
+      worst = std::fmax(worst, e);
+      if (c.feet) {
+        const VELpar_pos uv = bs2_curve_position(t, b);
+        EXPECT_NEAR(uv.u, c.feet(t).u, 1e-5) << "t " << t;
+        EXPECT_NEAR(uv.v, c.feet(t).v, 1e-5) << "t " << t;
+      }
+    }
+    // What the projection reports is what it achieved (measured at its own check points, so
+    // within the tolerance of what denser sampling finds).
+    EXPECT_NEAR(achieved, worst, c.tol + 1e-2 * worst);
+    bs2_curve_delete(b);
+  }
+}
+
+// A line above the trough whose nearest points jump from one wall to the other on the way: no
+// parameter curve follows it, and none is handed out as if it did.
+TEST(bs2_curve_for_curve_on_surf, ACurveWhoseFeetJumpIsReportedNotFitted) {
+  const spline trough = troughPatch();
+  const straight line(VELposition(0.2, 0.2, 0.3), VELunit_vector(0.6, 0.6, 0.0));
+  const double length = 0.6 * std::sqrt(2.0);
+  double achieved = 0.0;
+  bs2_curve b = bs2_curve_for_curve_on_surf(line, 0.0, length, trough, VELresabs, &achieved);
+  ASSERT_NE(b, nullptr);
+  double worstGap = 0.0;
+  for (int k = 0; k <= 100; ++k) worstGap = std::fmax(worstGap, surfaceGap(trough, line.eval_position(length * k / 100.0)));
+  // The image strays from the line far more than the line lies from the trough plus the
+  // tolerance, and the answer says so.
+  EXPECT_GT(achieved, worstGap + 100.0 * VELresabs);
+  bs2_curve_delete(b);
+
+  // Given as an edge of a face on the trough, the coedge is refused and keeps what it had.
+  SPLINE* surface = new SPLINE(bs3_surface_copy(trough.sur(-1.0)), 0.0);
+  const spline& eq = surface->def();
+  VERTEX* corners[4];
+  const VELpar_pos at[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+  for (int i = 0; i < 4; ++i) corners[i] = TopologyBuilder::vertex(eq.eval_position(at[i]));
+  const VELinterval unit(0.0, 1.0);
+  std::unique_ptr<curve> sides[4] = {std::unique_ptr<curve>(eq.u_param_line(0.0)), std::unique_ptr<curve>(eq.v_param_line(1.0)),
+                                     std::unique_ptr<curve>(eq.u_param_line(1.0)), std::unique_ptr<curve>(eq.v_param_line(0.0))};
+  EDGE* edges[4];
+  for (int i = 0; i < 4; ++i) {
+    const bool forward = i < 2;
+    edges[i] = TopologyBuilder::edge(forward ? corners[i] : corners[(i + 1) % 4], forward ? corners[i + 1] : corners[i],
+                                     make_curve(*sides[i]), FORWARD, &unit);
+  }
+  FACE* face = TopologyBuilder::face(surface, FORWARD,
+                                     {{{edges[0], FORWARD}, {edges[1], FORWARD}, {edges[2], REVERSED}, {edges[3], REVERSED}}});
+  BODY* body = TopologyBuilder::body({face}, true);
+  COEDGE* coedge = face->loop()->start();
+  ASSERT_NE(coedge->geometry(), nullptr);
+  const VELinterval along(0.0, length);
+  coedge->edge()->set_geometry(make_curve(line));
+  coedge->edge()->set_param_range(&along);
+  const std::string text = modelText(body);
+  const outcome r = sg_add_pcurve_to_coedge(coedge, 0, 0, 0, true);
+  EXPECT_EQ(r.error_number(), veltorv::error_number(veltorv::ApiError::Failed));
+  EXPECT_EQ(modelText(body), text);
+  api_del_entity(body);
 }
 
 TEST(bs2_curve_for_curve_on_surf, NoRangeOrNoToleranceGivesNothing) {

@@ -1,13 +1,17 @@
 #pragma once
 // Parameter curves made by projecting 3D curves onto surfaces, and their removal from topology.
 //
-// A projected parameter curve is sampled from the surface's own foot points (each sample seeded
-// with the one before, so that periodic directions stay on one branch; at an apex or pole the
-// meaningless parameter is taken from the neighbouring sample) and interpolated by a cubic, the
-// samples doubled until the image on the surface lies within the asked tolerance of the 3D curve
-// at the middles between samples and at the quarter points (up to 4096 spans). A projection
-// that runs along a straight line of parameter space at constant speed is made as an exact
-// segment.
+// A projected parameter curve runs at the pace of its 3D curve: at each node parameter t it
+// passes the foot of the curve's point at t, with the speed at which that foot moves along t
+// (the foot equations differentiated; at a bounding edge the foot slides along it; at an apex or
+// pole, from the neighbouring feet), as a C1 cubic. Feet are found from the foot before (so that
+// periodic directions stay on one branch; on parametric surfaces by Newton from there, the
+// global search only where that cannot be the nearest foot). Starting from 8 even spans, a span
+// is halved while its image, at its quarter points, lies farther from the 3D curve at the same
+// parameter than the curve lies from the surface there plus the tolerance (up to 4096 spans):
+// a curve that lies off its surface is followed without chasing the kinks of its feet. A
+// projection that runs along a straight line of parameter space at constant speed is made as an
+// exact segment.
 #include "veltorv/VELpar_pos.h"
 #include "veltorv/bs2_curve.h"
 #include "veltorv/bs3_curve.h"
@@ -22,9 +26,10 @@ class surface;
 
 // The parameter curve of cu over [t0, t1] on sf, parameterised by cu's own parameter. tol <= 0
 // means VELresfit. guess, when given, picks the branch of the first sample. actual receives the
-// largest deviation found at the check points (it may exceed tol when 4096 spans were not
-// enough). Null for a non-finite or empty range, a non-finite tolerance, or a curve or surface
-// that does not evaluate there.
+// largest distance found at the check points between the image and the curve at the same
+// parameter (it includes the curve's own distance from the surface, and exceeds it by more than
+// tol where the feet jump or 4096 spans were not enough). Null for a non-finite or empty range, a
+// non-finite tolerance, or a curve or surface that does not evaluate there.
 VELTORV_EXPORT bs2_curve bs2_curve_for_curve_on_surf(const curve& cu, double t0, double t1, const surface& sf,
                                                      double tol = 0.0, double* actual = nullptr,
                                                      const VELpar_pos* guess = nullptr);
@@ -34,16 +39,17 @@ VELTORV_EXPORT bs2_curve bs2_curve_for_curve_on_surf(bs3_curve cu, double t0, do
 
 // Gives the coedge a parameter curve on its face's surface, projected from its edge's curve over
 // the coedge's parameter range (a coedge parameter t is the edge parameter t, or -t on a reversed
-// coedge), within VELresfit. The first sample is seeded from the end of the previous coedge's
-// parameter curve, so that a loop stays connected in parameter space; a seam coedge (its partner
-// is on the same face) is put on the side of the seam that has the face on its left. A coedge
-// that already has a parameter curve keeps it unless replace is set. Faces on surfaces that need
-// no parameter curves (surface::parametric false) get them too: callers ask for them. The
-// integer arguments are accepted for callers that pass the kernel's usual (0, 0, 0) and are not
-// used. Runs in an API block. Fails with ApiError::NullInput for a null coedge, NotLive for a
-// dead one, WrongType for something that is no coedge, BadArgument for a coedge that has no
-// edge with a curve, no face with a surface, or no finite range, and Failed when the projection
-// gives nothing; a failure changes nothing.
+// coedge), within a quarter of VELresabs of the curve's own distance from the surface. The first
+// sample is seeded from the end of the previous coedge's parameter curve, so that a loop stays
+// connected in parameter space; a seam coedge (its partner is on the same face) is put on the
+// side of the seam that has the face on its left. A coedge that already has a parameter curve
+// keeps it unless replace is set. Faces on surfaces that need no parameter curves
+// (surface::parametric false) get them too: callers ask for them. The integer arguments are
+// accepted for callers that pass the kernel's usual (0, 0, 0) and are not used. Runs in an API
+// block. Fails with ApiError::NullInput for a null coedge, NotLive for a dead one, WrongType for
+// something that is no coedge, BadArgument for a coedge that has no edge with a curve, no face
+// with a surface, or no finite range, and Failed when the projection gives nothing or nothing
+// that follows the edge within that tolerance (its feet jump); a failure changes nothing.
 VELTORV_EXPORT outcome sg_add_pcurve_to_coedge(COEDGE* coedge, int unused1 = 0, int unused2 = 0,
                                                int unused3 = 0, bool replace = true);
 // sg_add_pcurve_to_coedge under the name some callers use.

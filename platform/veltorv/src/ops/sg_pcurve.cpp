@@ -37,142 +37,451 @@ namespace {
 
 constexpr int kFirstSpans = 8;
 constexpr int kMaxSpans = 4096;
-// Coedge parameter curves are fitted well inside VELresabs, so that a parameter curve that was
-// just made never reads as disagreeing with its edge.
+// A span is not halved below this fraction of the range: a projection that still misses there
+// jumps (its feet are not continuous) and cannot be fitted.
+constexpr double kMinSpanFraction = 1.0 / (1 << 22);
+// Coedge parameter curves come within a quarter of VELresabs of the curve's own distance from
+// the surface, so that a parameter curve that was just made never reads as disagreeing with its
+// edge: an edge's tolerance is held to cover the image of its parameter curves, so any slack of
+// the fit would be added to it (also on a tolerant edge, whose tolerance is the largest of those
+// distances).
 constexpr double kCoedgeFitFactor = 0.25;
 
-// The 3D point (and, when asked, derivative) at a parameter; false where there is none.
-using PointAt = std::function<bool(double t, VELposition& pos, VELvector* deriv)>;
-
-// The parameter-space derivative that gives the model derivative d at uv (least squares); zero
-// where the surface is singular.
-VELpar_vec parDerivative(const surface& sf, const VELpar_pos& uv, const VELvector& d) {
-  VELposition p;
-  VELvector d1[2];
-  sf.eval(uv, p, d1);
-  const double a = d1[0] % d1[0], b = d1[0] % d1[1], c = d1[1] % d1[1];
-  const double det = a * c - b * b;
-  if (!(std::fabs(det) > 1e-20 * (a * c + 1e-300))) return VELpar_vec();
-  const double r0 = d1[0] % d, r1 = d1[1] % d;
-  return VELpar_vec((c * r0 - b * r1) / det, (a * r1 - b * r0) / det);
-}
+// The 3D point (and, when asked, derivative: one-sided below for side -1, above for +1) at a
+// parameter; false where there is none.
+using PointAt = std::function<bool(double t, int side, VELposition& pos, VELvector* deriv)>;
 
 bool finitePar(const VELpar_pos& p) { return std::isfinite(p.u) && std::isfinite(p.v); }
 
-// Foot parameters of the samples, each seeded with the one before; at an apex or pole the
-// parameter that means nothing there comes from the neighbouring sample.
-bool sampleFeet(const PointAt& at, const std::vector<double>& params, const surface& sf, const VELpar_pos* guess,
-                std::vector<VELpar_pos>& uvs) {
-  uvs.clear();
-  for (double t : params) {
-    VELposition p;
-    if (!at(t, p, nullptr)) return false;
-    const VELpar_pos* seed = uvs.empty() ? guess : &uvs.back();
-    VELposition foot;
-    VELpar_pos uv;
-    if (!sf.point_perp(p, foot, nullptr, seed, &uv) || !finitePar(uv)) return false;
-    uvs.push_back(uv);
+// The parameter box a foot may move in: clamped in bounded directions, free in periodic ones.
+struct Bounds {
+  bool boundedU = false, boundedV = false;
+  double u0 = 0.0, u1 = 0.0, v0 = 0.0, v1 = 0.0;
+  explicit Bounds(const surface& sf) {
+    const VELinterval ru = sf.param_range_u();
+    const VELinterval rv = sf.param_range_v();
+    boundedU = !sf.periodic_u() && ru.finite();
+    boundedV = !sf.periodic_v() && rv.finite();
+    if (boundedU) u0 = ru.start_pt(), u1 = ru.end_pt();
+    if (boundedV) v0 = rv.start_pt(), v1 = rv.end_pt();
   }
-  for (std::size_t i = 0; i < uvs.size(); ++i) {
-    const std::size_t near = i == 0 ? 1 : i - 1;
-    if (near >= uvs.size()) break;
-    if (sf.singular_u(uvs[i].u)) uvs[i].v = uvs[near].v;
-    if (sf.singular_v(uvs[i].v)) uvs[i].u = uvs[near].u;
-  }
-  // The first sample took its meaningless parameter from the second; the second may itself have
-  // been seeded from a wrong first one, which the sweep above has now put right.
-  return true;
-}
-
-bool straightUniform(const std::vector<VELpar_pos>& uvs) {
-  const std::size_t n = uvs.size() - 1;
-  const double scale = 1.0 + std::fabs(uvs.front().u) + std::fabs(uvs.front().v) + std::fabs(uvs.back().u) +
-                       std::fabs(uvs.back().v);
-  for (std::size_t i = 0; i <= n; ++i) {
-    const double f = static_cast<double>(i) / static_cast<double>(n);
-    const double u = uvs.front().u + f * (uvs.back().u - uvs.front().u);
-    const double v = uvs.front().v + f * (uvs.back().v - uvs.front().v);
-    if (std::fabs(u - uvs[i].u) > 1e-9 * scale || std::fabs(v - uvs[i].v) > 1e-9 * scale) return false;
-  }
-  return true;
-}
-
-// How far the image of the parameter curve strays from the projection of the 3D curve, at the
-// quarter points of each span; and how far it lies from the 3D curve itself.
-struct Deviation {
-  double fromFeet = 0.0;
-  double fromCurve = 0.0;
-  bool ok = true;
+  bool atU(double u) const { return boundedU && (u <= u0 || u >= u1); }
+  bool atV(double v) const { return boundedV && (v <= v0 || v >= v1); }
 };
 
-Deviation measure(const PointAt& at, const VELinterval& range, int spans, const surface& sf, bs2_curve b) {
-  Deviation d;
-  for (int i = 0; i < spans; ++i) {
-    for (double q : {0.25, 0.5, 0.75}) {
-      const double t = range.interpolate((i + q) / spans);
-      VELposition p;
-      if (!at(t, p, nullptr)) {
-        d.ok = false;
-        return d;
-      }
-      const VELpar_pos uv = bs2_curve_position(t, b);
-      const VELposition image = sf.eval_position(uv);
-      VELposition foot;
-      VELpar_pos footUv;
-      if (!sf.point_perp(p, foot, nullptr, &uv, &footUv)) {
-        d.ok = false;
-        return d;
-      }
-      d.fromFeet = std::max(d.fromFeet, (image - foot).len());
-      d.fromCurve = std::max(d.fromCurve, (image - p).len());
+// Newton on the two foot equations from a start near the answer (a parametric surface, where
+// the global search is dear). At a bounding edge the foot slides along it. False when it does
+// not settle.
+bool footNear(const surface& sf, const Bounds& b, const VELposition& p, VELpar_pos& uv) {
+  double u = uv.u, v = uv.v;
+  double lastMoved = HUGE_VAL;
+  for (int iter = 0; iter < 30; ++iter) {
+    VELposition q;
+    VELvector d1[2], d2[3];
+    sf.eval(VELpar_pos(u, v), q, d1, d2);
+    const VELvector r = q - p;
+    const double fu = r % d1[0], fv = r % d1[1];
+    const double a = d1[0] % d1[0] + r % d2[0];
+    const double c = d1[1] % d1[1] + r % d2[2];
+    const double m = d1[0] % d1[1] + r % d2[1];
+    const double det = a * c - m * m;
+    double du, dv;
+    if (det > 0.0 && a > 0.0) {
+      du = -(c * fu - m * fv) / det;
+      dv = -(a * fv - m * fu) / det;
+    } else {
+      const double g = d1[0] % d1[0] + d1[1] % d1[1];
+      if (!(g > 0.0)) return false;
+      du = -fu / g;
+      dv = -fv / g;
     }
+    double nu = u + du, nv = v + dv;
+    const bool outU = b.boundedU && (nu < b.u0 || nu > b.u1);
+    if (outU) {
+      nu = std::clamp(nu, b.u0, b.u1);
+      if (c > 0.0) nv = v - fv / c;
+    }
+    if (b.boundedV && (nv < b.v0 || nv > b.v1)) {
+      nv = std::clamp(nv, b.v0, b.v1);
+      if (a > 0.0 && !outU) nu = u - fu / a;
+    }
+    if (b.boundedU) nu = std::clamp(nu, b.u0, b.u1);
+    if (b.boundedV) nv = std::clamp(nv, b.v0, b.v1);
+    if (!std::isfinite(nu) || !std::isfinite(nv)) return false;
+    const double moved = std::fabs(nu - u) + std::fabs(nv - v);
+    u = nu;
+    v = nv;
+    const double scale = 1.0 + std::fabs(u) + std::fabs(v);
+    // Steps down to rounding wander a few units of the last place instead of shrinking. Only a
+    // nearest point counts: a ridge or saddle of the distance (where a start on a line of
+    // symmetry can settle) does not.
+    if (moved <= 1e-14 * scale || (moved <= 1e-10 * scale && moved >= lastMoved)) {
+      uv = VELpar_pos(u, v);
+      const double slack = 1e-12 * (std::fabs(a) + std::fabs(c));
+      return a >= -slack && c >= -slack && det >= -slack * (std::fabs(a) + std::fabs(c));
+    }
+    lastMoved = moved;
   }
-  return d;
+  return false;
 }
 
-bs2_curve project(const PointAt& at, const VELinterval& range, const surface& sf, double tol, const VELpar_pos* guess,
-                  double* actual) {
-  if (!range.finite() || !(range.length() > 0.0) || !std::isfinite(range.length())) return nullptr;
-  if (!std::isfinite(tol)) return nullptr;
-  if (tol <= 0.0) tol = VELresfit;
-  bs2_curve best = nullptr;
-  double bestError = HUGE_VAL;
-  double bestGap = 0.0;
-  std::vector<double> params;
-  std::vector<VELpar_pos> uvs;
-  for (int spans = kFirstSpans; spans <= kMaxSpans; spans *= 2) {
-    params.resize(static_cast<std::size_t>(spans) + 1);
-    for (int i = 0; i <= spans; ++i) params[static_cast<std::size_t>(i)] = range.interpolate(static_cast<double>(i) / spans);
-    if (!sampleFeet(at, params, sf, guess, uvs)) break;
-    bs2_curve fit = nullptr;
-    if (straightUniform(uvs)) {
-      fit = bs2_curve_make_line(uvs.front(), uvs.back(), range.start_pt(), range.end_pt());
-    } else {
-      VELposition p;
-      VELvector d0, d1;
-      at(range.start_pt(), p, &d0);
-      at(range.end_pt(), p, &d1);
-      fit = bs2_curve_interp_knots(static_cast<int>(uvs.size()), uvs.data(), params.data(),
-                                   parDerivative(sf, uvs.front(), d0), parDerivative(sf, uvs.back(), d1));
+// A sample of the curve with its foot on the surface.
+struct Sample {
+  double t = 0.0;
+  VELposition p;
+  VELvector dp;
+  VELpar_pos uv;
+  double gap = 0.0;  // how far the curve lies from the surface there
+};
+
+class Projector {
+ public:
+  Projector(const PointAt& at, const surface& sf) : at_(at), sf_(sf), bounds_(sf), local_(sf.parametric()) {}
+
+  // The curve at t with its foot, searched from seed; near is a sample already known close by
+  // (without one, the search is global, the seed choosing among equally near feet).
+  bool sample(double t, const VELpar_pos* seed, const Sample* near, Sample& s) const {
+    s.t = t;
+    if (!at_(t, 0, s.p, &s.dp)) return false;
+    if (local_ && near != nullptr && seed != nullptr && finitePar(*seed)) {
+      VELpar_pos uv = *seed;
+      if (footNear(sf_, bounds_, s.p, uv)) {
+        const double gap = (sf_.eval_position(uv) - s.p).len();
+        // Moving by d, the curve comes no farther from the surface than d; where it moved away
+        // faster than a tenth of that, the global search has the last word.
+        if (gap <= near->gap + 0.1 * (s.p - near->p).len() + VELresabs) {
+          s.uv = uv;
+          s.gap = gap;
+          seamSide(s.uv, *seed);
+          return true;
+        }
+        VELposition foot;
+        VELpar_pos global;
+        if (sf_.point_perp(s.p, foot, nullptr, seed, &global) && finitePar(global)) {
+          const double globalGap = (sf_.eval_position(global) - s.p).len();
+          s.uv = globalGap < gap ? global : uv;
+          s.gap = std::min(globalGap, gap);
+          seamSide(s.uv, *seed);
+          return true;
+        }
+        return false;
+      }
     }
-    if (fit == nullptr) break;
-    const Deviation d = measure(at, range, spans, sf, fit);
-    if (!d.ok) {
-      bs2_curve_delete(fit);
-      break;
-    }
-    if (d.fromFeet < bestError) {
-      bs2_curve_delete(best);
-      best = fit;
-      bestError = d.fromFeet;
-      bestGap = d.fromCurve;
-    } else {
-      bs2_curve_delete(fit);
-    }
-    if (bestError <= tol) break;
+    VELposition foot;
+    if (!sf_.point_perp(s.p, foot, nullptr, seed, &s.uv) || !finitePar(s.uv)) return false;
+    s.gap = (sf_.eval_position(s.uv) - s.p).len();
+    if (seed != nullptr && finitePar(*seed)) seamSide(s.uv, *seed);
+    return true;
   }
-  if (best != nullptr && actual != nullptr) *actual = std::max(bestError, bestGap);
-  return best;
+
+  // How fast the foot moves along the parameter: the foot equations differentiated (the foot
+  // slides along a bounding edge it is held on). False at a singular point.
+  bool footDerivative(const Sample& s, const VELvector& dp, VELpar_vec& duv) const {
+    VELposition q;
+    VELvector d1[2], d2[3];
+    sf_.eval(s.uv, q, d1, d2);
+    const VELvector r = q - s.p;
+    const double a = d1[0] % d1[0] + r % d2[0];
+    const double c = d1[1] % d1[1] + r % d2[2];
+    const double m = d1[0] % d1[1] + r % d2[1];
+    const double ru = d1[0] % dp, rv = d1[1] % dp;
+    // Held on a bounding edge when the surface would have the foot beyond it: the curve lies
+    // out past that edge (by more than rounding).
+    const auto pressed = [](double along, double at, double lo, double hi, double speed) {
+      const double beyond = along / (speed + 1e-300);
+      return (at <= lo && beyond > 1e-10) || (at >= hi && beyond < -1e-10);
+    };
+    const bool heldU = bounds_.atU(s.uv.u) && pressed(r % d1[0], s.uv.u, bounds_.u0, bounds_.u1, d1[0].len());
+    const bool heldV = bounds_.atV(s.uv.v) && pressed(r % d1[1], s.uv.v, bounds_.v0, bounds_.v1, d1[1].len());
+    if (heldU && heldV) {
+      duv = VELpar_vec();
+      return true;
+    }
+    if (heldU || heldV) {
+      const double k = heldU ? c : a;
+      if (!(k > 1e-20 * (a + c + 1e-300))) return false;
+      duv = heldU ? VELpar_vec(0.0, rv / k) : VELpar_vec(ru / k, 0.0);
+      return std::isfinite(duv.du) && std::isfinite(duv.dv);
+    }
+    // Near a point where the surface collapses (an apex that a spline only nearly has) one
+    // parameter hardly moves the foot, and its speed means as little as its value.
+    if (!(std::min(a, c) > 1e-6 * std::max(a, c))) return false;
+    const double det = a * c - m * m;
+    if (!(std::fabs(det) > 1e-20 * (a * c + 1e-300))) return false;
+    duv = VELpar_vec((c * ru - m * rv) / det, (a * rv - m * ru) / det);
+    return std::isfinite(duv.du) && std::isfinite(duv.dv);
+  }
+
+  // A foot at one end of a bounded direction whose other end holds the same point (a closed
+  // surface, or one closed within the tolerance) is taken at the end nearer the seed, so that
+  // neighbouring feet stay on one side of the seam.
+  void seamSide(VELpar_pos& uv, const VELpar_pos& seed) const {
+    const auto side = [&](double VELpar_pos::*x, bool bounded, double lo, double hi) {
+      if (!bounded) return;
+      const double close = 1e-12 * (1.0 + std::fabs(lo) + std::fabs(hi));
+      double other = 0.0;
+      if (uv.*x <= lo + close && std::fabs(seed.*x - hi) < std::fabs(seed.*x - lo)) {
+        other = hi;
+      } else if (uv.*x >= hi - close && std::fabs(seed.*x - lo) < std::fabs(seed.*x - hi)) {
+        other = lo;
+      } else {
+        return;
+      }
+      VELpar_pos there = uv;
+      there.*x = other;
+      if ((sf_.eval_position(there) - sf_.eval_position(uv)).len() <= VELresabs) uv = there;
+    };
+    side(&VELpar_pos::u, bounds_.boundedU, bounds_.u0, bounds_.u1);
+    side(&VELpar_pos::v, bounds_.boundedV, bounds_.v0, bounds_.v1);
+  }
+
+  // The meaningless parameter of a foot at an apex or pole, taken from a neighbour.
+  void settleSingular(Sample& s, const VELpar_pos& from) const {
+    if (sf_.singular_u(s.uv.u)) s.uv.v = from.v;
+    if (sf_.singular_v(s.uv.v)) s.uv.u = from.u;
+  }
+
+  double imageGap(const VELpar_pos& uv, const VELposition& p) const { return (sf_.eval_position(uv) - p).len(); }
+
+  // The curve's derivative at t from one side (where it has a corner).
+  bool speedFrom(double t, int side, VELvector& dp) const {
+    VELposition p;
+    return at_(t, side, p, &dp);
+  }
+
+ private:
+  const PointAt& at_;
+  const surface& sf_;
+  Bounds bounds_;
+  bool local_;
+};
+
+// A node of the parameter curve: the foot and its speed arriving and leaving (they differ only
+// at a corner of the 3D curve, where the parameter curve has a corner too).
+struct Node {
+  Sample s;
+  VELpar_vec in, out;
+  bool corner = false;
+  bool derived = false;  // speeds from the foot equations (else from the neighbours)
+};
+
+// The cubic that leaves node a and reaches node b with their positions and speeds.
+VELpar_pos hermite(const Node& a, const Node& b, double t) {
+  const double h = b.s.t - a.s.t;
+  const double x = (t - a.s.t) / h;
+  const double x2 = x * x, x3 = x2 * x;
+  const double h00 = 2 * x3 - 3 * x2 + 1, h10 = x3 - 2 * x2 + x, h01 = -2 * x3 + 3 * x2, h11 = x3 - x2;
+  return VELpar_pos(h00 * a.s.uv.u + h10 * h * a.out.du + h01 * b.s.uv.u + h11 * h * b.in.du,
+                    h00 * a.s.uv.v + h10 * h * a.out.dv + h01 * b.s.uv.v + h11 * h * b.in.dv);
+}
+
+bool straightUniform(const std::vector<Node>& nodes) {
+  const VELpar_pos& first = nodes.front().s.uv;
+  const VELpar_pos& last = nodes.back().s.uv;
+  const double scale = 1.0 + std::fabs(first.u) + std::fabs(first.v) + std::fabs(last.u) + std::fabs(last.v);
+  const double t0 = nodes.front().s.t, t1 = nodes.back().s.t;
+  for (const Node& n : nodes) {
+    const double f = (n.s.t - t0) / (t1 - t0);
+    if (std::fabs(first.u + f * (last.u - first.u) - n.s.uv.u) > 1e-9 * scale ||
+        std::fabs(first.v + f * (last.v - first.v) - n.s.uv.v) > 1e-9 * scale) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// What a projection achieved: the largest distance between the image and the 3D curve at the
+// same parameter, and whether every span came within the tolerance of the curve's own distance
+// from the surface.
+struct Fit {
+  bs2_curve curve = nullptr;
+  double error = 0.0;
+  bool within = false;
+};
+
+// The image of a span's parameter curve against the curve at its quarter points: the largest
+// excess over the curve's own distance from the surface, and the largest distance.
+struct SpanCheck {
+  Sample q[3];
+  double excess = 0.0;
+  double error = 0.0;
+};
+
+// Projects the curve over the range: foot points at the nodes, a cubic through them at the
+// pace of the feet (positions and speeds), spans halved where the image strays from the curve,
+// at the same parameter, by more than tol beyond the curve's own distance from the surface.
+Fit project(const PointAt& at, const std::vector<double>& corners, const VELinterval& range, const surface& sf,
+            double tol, const VELpar_pos* guess) {
+  Fit fit;
+  if (!range.finite() || !(range.length() > 0.0) || !std::isfinite(range.length())) return fit;
+  if (!std::isfinite(tol)) return fit;
+  if (tol <= 0.0) tol = VELresfit;
+  const Projector projector(at, sf);
+
+  // Even nodes, and a node at each corner of the 3D curve inside the range.
+  std::vector<double> params;
+  for (int i = 0; i <= kFirstSpans; ++i) params.push_back(range.interpolate(static_cast<double>(i) / kFirstSpans));
+  const double close = 1e-9 * range.length();
+  std::vector<double> inside;
+  for (double c : corners) {
+    if (c > range.start_pt() + close && c < range.end_pt() - close) inside.push_back(c);
+  }
+  for (double c : inside) {
+    const auto where = std::lower_bound(params.begin(), params.end(), c);
+    if (where != params.end() && *where - c <= close) {
+      *where = c;
+    } else if (where != params.begin() && c - *(where - 1) <= close) {
+      *(where - 1) = c;
+    } else {
+      params.insert(where, c);
+    }
+  }
+  std::vector<Node> first(params.size());
+  for (std::size_t i = 0; i < params.size(); ++i) {
+    const Sample* before = i > 0 ? &first[i - 1].s : nullptr;
+    const VELpar_pos* seed = before != nullptr ? &before->uv : guess;
+    if (!projector.sample(params[i], seed, before, first[i].s)) return fit;
+    first[i].corner = std::find(inside.begin(), inside.end(), params[i]) != inside.end();
+  }
+  // The first sample took its meaningless parameter from the second; the second may itself have
+  // been seeded from a wrong first one, which the sweep puts right.
+  for (std::size_t i = 0; i < first.size(); ++i) projector.settleSingular(first[i].s, first[i == 0 ? 1 : i - 1].s.uv);
+
+  const auto check = [&](const std::function<VELpar_pos(double)>& image, double t0, double t1, const Sample& near,
+                         const Sample* known, SpanCheck& out) {
+    out.excess = 0.0;
+    out.error = 0.0;
+    for (int k = 0; k < 3; ++k) {
+      const double t = t0 + (t1 - t0) * 0.25 * (k + 1);
+      const VELpar_pos uv = image(t);
+      Sample& s = out.q[k];
+      if (k == 1 && known != nullptr) {
+        s = *known;
+      } else if (!projector.sample(t, &uv, &near, s)) {
+        return false;
+      }
+      const double e = projector.imageGap(uv, s.p);
+      out.error = std::max(out.error, e);
+      out.excess = std::max(out.excess, e - s.gap);
+    }
+    return true;
+  };
+
+  // A parameter line run at constant speed is exact as a segment.
+  if (inside.empty() && straightUniform(first)) {
+    bs2_curve line = bs2_curve_make_line(first.front().s.uv, first.back().s.uv, range.start_pt(), range.end_pt());
+    if (line == nullptr) return fit;
+    double worst = 0.0, error = 0.0;
+    bool ok = true;
+    for (std::size_t i = 0; ok && i + 1 < first.size(); ++i) {
+      SpanCheck c;
+      ok = check([line](double t) { return bs2_curve_position(t, line); }, first[i].s.t, first[i + 1].s.t, first[i].s,
+                 nullptr, c);
+      worst = std::max(worst, c.excess);
+      error = std::max(error, c.error);
+    }
+    if (ok && worst <= tol) {
+      fit.curve = line;
+      fit.error = error;
+      fit.within = true;
+      return fit;
+    }
+    bs2_curve_delete(line);
+  }
+
+  std::vector<Node> nodes = std::move(first);
+  for (Node& n : nodes) {
+    n.derived = projector.footDerivative(n.s, n.s.dp, n.in);
+    n.out = n.in;
+    VELvector below, above;
+    if (n.corner && projector.speedFrom(n.s.t, -1, below) && projector.speedFrom(n.s.t, 1, above)) {
+      n.derived = projector.footDerivative(n.s, below, n.in) && projector.footDerivative(n.s, above, n.out);
+    }
+  }
+  // Where the foot equations say nothing (an apex or pole), the speed comes from the neighbours.
+  const auto fillSpeed = [&nodes](std::size_t i, std::size_t before, std::size_t after) {
+    const Sample& a = nodes[before].s;
+    const Sample& b = nodes[after].s;
+    nodes[i].in = nodes[i].out = VELpar_vec((b.uv.u - a.uv.u) / (b.t - a.t), (b.uv.v - a.uv.v) / (b.t - a.t));
+    nodes[i].corner = false;
+  };
+  for (std::size_t i = 0; i < nodes.size(); ++i) {
+    if (!nodes[i].derived) fillSpeed(i, i == 0 ? 0 : i - 1, std::min(i + 1, nodes.size() - 1));
+  }
+
+  // Spans between nodes (by index), refined depth first; a span's middle sample may be known
+  // from its parent's quarter points.
+  struct Span {
+    std::size_t a, b;
+    bool hasMid;
+    Sample mid;
+  };
+  std::vector<Span> work;
+  for (std::size_t i = nodes.size() - 1; i-- > 0;) work.push_back({i, i + 1, false, Sample()});
+  std::vector<std::pair<std::size_t, std::size_t>> done;
+  const double minSpan = range.length() * kMinSpanFraction;
+  int spans = static_cast<int>(nodes.size()) - 1;
+  fit.within = true;
+  while (!work.empty()) {
+    const Span span = work.back();
+    work.pop_back();
+    // Copies: the nodes grow below.
+    const Node na = nodes[span.a], nb = nodes[span.b];
+    SpanCheck c;
+    if (!check([&na, &nb](double t) { return hermite(na, nb, t); }, na.s.t, nb.s.t, na.s,
+               span.hasMid ? &span.mid : nullptr, c)) {
+      fit.within = false;
+      return fit;
+    }
+    if (c.excess <= tol) {
+      fit.error = std::max(fit.error, c.error);
+      done.emplace_back(span.a, span.b);
+      continue;
+    }
+    if (spans >= kMaxSpans || nb.s.t - na.s.t <= 2.0 * minSpan) {
+      // Kept as it is, and said so.
+      fit.within = false;
+      fit.error = std::max(fit.error, c.error);
+      done.emplace_back(span.a, span.b);
+      continue;
+    }
+    Node m;
+    m.s = c.q[1];
+    projector.settleSingular(m.s, hermite(na, nb, m.s.t));
+    m.derived = projector.footDerivative(m.s, m.s.dp, m.in);
+    m.out = m.in;
+    nodes.push_back(m);
+    const std::size_t mi = nodes.size() - 1;
+    if (!nodes[mi].derived) fillSpeed(mi, span.a, span.b);
+    ++spans;
+    work.push_back({mi, span.b, true, c.q[2]});
+    work.push_back({span.a, mi, true, c.q[0]});
+  }
+
+  // The spans in order, as a C1 cubic: a double knot at each inner node, a triple one (and the
+  // node itself as control point) at a corner.
+  std::sort(done.begin(), done.end(),
+            [&nodes](const auto& x, const auto& y) { return nodes[x.first].s.t < nodes[y.first].s.t; });
+  std::vector<VELpar_pos> poles;
+  std::vector<double> knots(4, range.start_pt());
+  poles.push_back(nodes[done.front().first].s.uv);
+  for (std::size_t k = 0; k < done.size(); ++k) {
+    const Node& a = nodes[done[k].first];
+    const Node& b = nodes[done[k].second];
+    const double h = b.s.t - a.s.t;
+    if (k > 0 && a.corner) poles.push_back(a.s.uv);
+    poles.emplace_back(a.s.uv.u + h / 3.0 * a.out.du, a.s.uv.v + h / 3.0 * a.out.dv);
+    poles.emplace_back(b.s.uv.u - h / 3.0 * b.in.du, b.s.uv.v - h / 3.0 * b.in.dv);
+    if (k + 1 < done.size()) {
+      for (int m = b.corner ? 3 : 2; m-- > 0;) knots.push_back(b.s.t);
+    }
+  }
+  poles.push_back(nodes[done.back().second].s.uv);
+  for (int i = 0; i < 4; ++i) knots.push_back(range.end_pt());
+  fit.curve = bs2_curve_from_par_pos(3, 0, 0, 0, static_cast<int>(poles.size()), poles.data(), nullptr, 0.0,
+                                     static_cast<int>(knots.size()), knots.data(), 0.0);
+  if (fit.curve == nullptr) fit.within = false;
+  return fit;
 }
 
 // The 3D point of a coedge at its own parameter t, and its derivative along t.
@@ -181,14 +490,28 @@ PointAt coedgePoint(const COEDGE* coedge) {
   const curve& cu = edge->geometry()->equation();
   const double toEdge = coedge->sense() == FORWARD ? 1.0 : -1.0;
   const double sign = toEdge * (edge->sense() == FORWARD ? 1.0 : -1.0);
-  return [edge, &cu, toEdge, sign](double t, VELposition& pos, VELvector* deriv) {
+  return [edge, &cu, toEdge, sign](double t, int side, VELposition& pos, VELvector* deriv) {
     const double ct = edge->curve_param(toEdge * t);
     if (!std::isfinite(ct)) return false;
+    const int curveSide = static_cast<int>(side * sign);
+    const evaluate_curve_side s = curveSide < 0   ? evaluate_curve_below
+                                  : curveSide > 0 ? evaluate_curve_above
+                                                  : evaluate_curve_unknown;
     VELvector d;
-    if (cu.evaluate(ct, pos, &d, 1) < 1 && deriv != nullptr) return false;
+    if (cu.evaluate(ct, pos, &d, 1, s) < 1 && deriv != nullptr) return false;
     if (deriv != nullptr) *deriv = d * sign;
     return true;
   };
+}
+
+// The corners of the coedge's edge curve, at coedge parameters.
+std::vector<double> coedgeCorners(const COEDGE* coedge) {
+  const EDGE* edge = coedge->edge();
+  const double sign = (coedge->sense() == FORWARD ? 1.0 : -1.0) * (edge->sense() == FORWARD ? 1.0 : -1.0);
+  std::vector<double> corners = edge->geometry()->equation().all_discontinuities(1);
+  for (double& c : corners) c *= sign;
+  std::sort(corners.begin(), corners.end());
+  return corners;
 }
 
 const FACE* coedgeFace(const COEDGE* coedge) {
@@ -334,11 +657,14 @@ void addPcurve(COEDGE* coedge, bool replace) {
   const surface& sf = face->geometry()->equation();
   VELpar_pos seed;
   const bool seeded = previousEnd(coedge, seed);
-  double fit = 0.0;
-  bs2_curve b = project(coedgePoint(coedge), range, sf, kCoedgeFitFactor * VELresabs, seeded ? &seed : nullptr, &fit);
-  if (b == nullptr) fail(veltorv::ApiError::Failed);
+  Fit fit = project(coedgePoint(coedge), coedgeCorners(coedge), range, sf, kCoedgeFitFactor * VELresabs,
+                    seeded ? &seed : nullptr);
+  // A curve that does not follow the edge is not passed off as its parameter curve.
+  if (!fit.within) bs2_curve_delete(fit.curve);
+  if (fit.curve == nullptr) fail(veltorv::ApiError::Failed);
+  bs2_curve b = fit.curve;
   if ((seamAcrossU(sf) || seamAcrossV(sf)) && onSameFace(coedge)) placeOnSeamSide(b, range, sf, face);
-  coedge->set_geometry(new PCURVE(pcurve(b, fit, sf)));
+  coedge->set_geometry(new PCURVE(pcurve(b, fit.error, sf)));
 }
 
 // The coedges of the loop, starting at a seam coedge (whose side of the seam is fixed) when the
@@ -403,13 +729,16 @@ void entityCoedges(ENTITY* entity, ENTITY_LIST& coedges) {
 
 bs2_curve bs2_curve_for_curve_on_surf(const curve& cu, double t0, double t1, const surface& sf, double tol,
                                       double* actual, const VELpar_pos* guess) {
-  const PointAt at = [&cu](double t, VELposition& pos, VELvector* deriv) {
+  const PointAt at = [&cu](double t, int side, VELposition& pos, VELvector* deriv) {
     VELvector d;
-    if (cu.evaluate(t, pos, &d, 1) < 1) return false;
+    const evaluate_curve_side s = side < 0 ? evaluate_curve_below : side > 0 ? evaluate_curve_above : evaluate_curve_unknown;
+    if (cu.evaluate(t, pos, &d, 1, s) < 1) return false;
     if (deriv != nullptr) *deriv = d;
     return true;
   };
-  return project(at, VELinterval(t0, t1), sf, tol, guess, actual);
+  const Fit fit = project(at, cu.all_discontinuities(1), VELinterval(t0, t1), sf, tol, guess);
+  if (fit.curve != nullptr && actual != nullptr) *actual = fit.error;
+  return fit.curve;
 }
 
 bs2_curve bs2_curve_for_curve_on_surf(bs3_curve cu, double t0, double t1, bs3_surface sf, double tol,
