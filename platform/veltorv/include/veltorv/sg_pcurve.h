@@ -8,8 +8,10 @@
 // periodic directions stay on one branch; on parametric surfaces by Newton from there, the
 // global search only where that cannot be the nearest foot). Starting from 8 even spans, a span
 // is halved while its image, at its quarter points, lies farther from the 3D curve at the same
-// parameter than the curve lies from the surface there plus the tolerance (up to 4096 spans):
-// a curve that lies off its surface is followed without chasing the kinks of its feet. A
+// parameter than the curve lies from the surface there plus the tolerance, or farther from the
+// foot than ten times the tolerance (up to 4096 spans; a parameter outside a bounded range counts
+// by how far outside it lies): a curve that lies off its surface is followed without chasing the
+// kinks of its feet to the last digit. A
 // projection that runs along a straight line of parameter space at constant speed is made as an
 // exact segment.
 #include "veltorv/VELpar_pos.h"

@@ -46,6 +46,9 @@ constexpr double kMinSpanFraction = 1.0 / (1 << 22);
 // the fit would be added to it (also on a tolerant edge, whose tolerance is the largest of those
 // distances).
 constexpr double kCoedgeFitFactor = 0.25;
+// The image may stray from the feet by ten times the tolerance (the feet of a curve that lies off
+// its face kink where it crosses the face's edge, and a cubic follows a kink only slowly).
+constexpr double kFootShare = 10.0;
 
 // The 3D point (and, when asked, derivative: one-sided below for side -1, above for +1) at a
 // parameter; false where there is none.
@@ -131,6 +134,7 @@ struct Sample {
   VELposition p;
   VELvector dp;
   VELpar_pos uv;
+  VELposition foot;
   double gap = 0.0;  // how far the curve lies from the surface there
 };
 
@@ -152,6 +156,7 @@ class Projector {
         if (gap <= near->gap + 0.1 * (s.p - near->p).len() + VELresabs) {
           s.uv = uv;
           s.gap = gap;
+          s.foot = sf_.eval_position(uv);
           seamSide(s.uv, *seed);
           return true;
         }
@@ -161,6 +166,7 @@ class Projector {
           const double globalGap = (sf_.eval_position(global) - s.p).len();
           s.uv = globalGap < gap ? global : uv;
           s.gap = std::min(globalGap, gap);
+          s.foot = sf_.eval_position(s.uv);
           seamSide(s.uv, *seed);
           return true;
         }
@@ -169,7 +175,8 @@ class Projector {
     }
     VELposition foot;
     if (!sf_.point_perp(s.p, foot, nullptr, seed, &s.uv) || !finitePar(s.uv)) return false;
-    s.gap = (sf_.eval_position(s.uv) - s.p).len();
+    s.foot = sf_.eval_position(s.uv);
+    s.gap = (s.foot - s.p).len();
     if (seed != nullptr && finitePar(*seed)) seamSide(s.uv, *seed);
     return true;
   }
@@ -241,7 +248,19 @@ class Projector {
     if (sf_.singular_v(s.uv.v)) s.uv.u = from.u;
   }
 
-  double imageGap(const VELpar_pos& uv, const VELposition& p) const { return (sf_.eval_position(uv) - p).len(); }
+  // How far the image of uv lies from p; a uv outside a bounded parameter range counts by how far
+  // it lies outside (in model units), not by where the surface's extension would put it, so
+  // that a parameter curve does not leave the face's surface to come nearer a curve that lies
+  // beyond its edge.
+  double imageGap(const VELpar_pos& uv, const VELposition& p) const {
+    VELpar_pos inside = uv;
+    if (bounds_.boundedU) inside.u = std::clamp(inside.u, bounds_.u0, bounds_.u1);
+    if (bounds_.boundedV) inside.v = std::clamp(inside.v, bounds_.v0, bounds_.v1);
+    VELposition q;
+    VELvector d1[2];
+    sf_.eval(inside, q, d1);
+    return (q - p).len() + std::fabs(uv.u - inside.u) * d1[0].len() + std::fabs(uv.v - inside.v) * d1[1].len();
+  }
 
   // The curve's derivative at t from one side (where it has a corner).
   bool speedFrom(double t, int side, VELvector& dp) const {
@@ -362,7 +381,10 @@ Fit project(const PointAt& at, const std::vector<double>& corners, const VELinte
       }
       const double e = projector.imageGap(uv, s.p);
       out.error = std::max(out.error, e);
-      out.excess = std::max(out.excess, e - s.gap);
+      // Beyond the curve's own distance from the surface, and (less strictly) away from the
+      // foot: off the surface, a miss sideways to the curve's way to its foot adds little to the
+      // distance, but it moves the face's boundary.
+      out.excess = std::max({out.excess, e - s.gap, projector.imageGap(uv, s.foot) / kFootShare});
     }
     return true;
   };
