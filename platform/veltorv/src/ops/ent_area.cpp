@@ -267,8 +267,9 @@ area_property ent_area_prop(ENTITY* entity, double req_rel_accy) {
     const double scale = std::max(std::fabs(area), std::numeric_limits<double>::min());
     accuracy = std::fabs(area - previous) / scale;
     previous = area;
-    // An area of zero agrees with itself exactly.
-    if (accuracy <= req_rel_accy * 0.1 || area == 0.0) break;
+    // Two results that agree within the asked accuracy end it (the finer one is kept, whose
+    // error is far below their difference). An area of zero agrees with itself exactly.
+    if (accuracy <= req_rel_accy || area == 0.0) break;
   }
   return area_property(previous, accuracy);
 }
