@@ -2,8 +2,9 @@
 // exchange source, shape fixing off), the connector's import of that raw data into healed kernel
 // bodies, and OCCT's own fixing (ShapeFix_Shape, and sewing for a face soup) of the same raw
 // shape. The ratio import / ShapeFix is measured per file. Peak memory is measured in child
-// processes started afresh: the converter's road (read, import, export) against OCCT's fixed
-// read of the file, also above the memory of a process that does nothing.
+// processes started afresh: the converter's road (read, import, export; with the peak reached
+// after its read and after its import) against OCCT's fixed read of the file, also above the
+// memory of a process that does nothing.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -16,6 +17,7 @@
 #include <TopoDS_Shape.hxx>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -113,6 +115,29 @@ void shapeFix(benchmark::State& state, std::string path) {
 // environment, which it runs before anything else and ends.
 constexpr const char* kPeakJob = "XTORV_REALFILES_PEAK_JOB";
 
+// A field of the process's own status in kilobytes: VmHWM, the peak resident memory (a fresh
+// process starts its own, which a forked child's resource usage would not), or RssAnon, the
+// resident memory that is no file's (the heap; the rest is mostly the code of the libraries,
+// counted once touched).
+double ownStatus(const char* field = "VmHWM:") {
+  std::FILE* status = std::fopen("/proc/self/status", "r");
+  if (status == nullptr) return 0.0;
+  char line[256];
+  double kilobytes = 0.0;
+  const std::string format = std::string(field) + " %lf";
+  while (std::fgets(line, sizeof line, status) != nullptr) {
+    if (std::sscanf(line, format.c_str(), &kilobytes) == 1) break;
+  }
+  std::fclose(status);
+  return kilobytes;
+}
+
+void printStage(const char* name) {
+  std::printf("stage %s %.0f %.0f\n", name, ownStatus(), ownStatus("RssAnon:"));
+}
+
+// The peak so far and the heap after each stage of the job, "stage <name> <kB> <kB>" lines
+// before the last.
 void runPeakJob(const std::string& job) {
   const std::size_t colon = job.find(':');
   const std::string what = job.substr(0, colon);
@@ -121,39 +146,34 @@ void runPeakJob(const std::string& job) {
   if (what == "road") {
     ImportRoad converter;
     if (converter.read(path, error)) {
+      printStage("read");
       converter.import();
+      printStage("import");
       converter.exportAll();
     }
   } else if (what == "occt") {
     OcctFixedRead::read(path, error);
+    printStage("fixed");
   }
-}
-
-// The process's own peak resident memory in kilobytes (VmHWM: a fresh process starts its own,
-// which a forked child's resource usage would not).
-double ownPeak() {
-  std::FILE* status = std::fopen("/proc/self/status", "r");
-  if (status == nullptr) return 0.0;
-  char line[256];
-  double kilobytes = 0.0;
-  while (std::fgets(line, sizeof line, status) != nullptr) {
-    if (std::sscanf(line, "VmHWM: %lf", &kilobytes) == 1) break;
-  }
-  std::fclose(status);
-  return kilobytes;
 }
 
 const bool kPeakJobRun = [] {
   const char* job = std::getenv(kPeakJob);
   if (job == nullptr) return false;
   runPeakJob(job);
-  std::printf("%.0f\n", ownPeak());
+  std::printf("%.0f\n", ownStatus());
   std::fflush(nullptr);
   _exit(0);
 }();
 
-// The peak resident memory of this program run again for the job, in kilobytes.
-double childPeak(const std::string& job) {
+struct Stage {
+  double peak = 0.0;
+  double heap = 0.0;
+};
+
+// The peak resident memory of this program run again for the job, in kilobytes; the figures after
+// the job's stages go into stages when asked.
+double childPeak(const std::string& job, std::map<std::string, Stage>* stages = nullptr) {
   int channel[2];
   if (pipe(channel) != 0) return 0.0;
   const pid_t child = fork();
@@ -179,6 +199,15 @@ double childPeak(const std::string& job) {
   if (child > 0) waitpid(child, &status, 0);
   // The job's own output comes first; its peak is the last line.
   const std::size_t last = text.find_last_of('\n', text.size() >= 2 ? text.size() - 2 : 0);
+  if (stages != nullptr) {
+    char name[32];
+    Stage stage;
+    for (std::size_t at = 0; (at = text.find("stage ", at)) != std::string::npos; ++at) {
+      if (std::sscanf(text.c_str() + at, "stage %31s %lf %lf", name, &stage.peak, &stage.heap) == 3) {
+        (*stages)[name] = stage;
+      }
+    }
+  }
   return std::atof(text.c_str() + (last == std::string::npos ? 0 : last + 1));
 }
 
@@ -186,12 +215,22 @@ void peakMemory(benchmark::State& state, std::string path) {
   double base = 0.0;
   double road = 0.0;
   double occt = 0.0;
+  std::map<std::string, Stage> stages;
   for (auto _ : state) {
     base = childPeak("idle");
-    road = childPeak("road:" + path);
-    occt = childPeak("occt:" + path);
+    road = childPeak("road:" + path, &stages);
+    occt = childPeak("occt:" + path, &stages);
   }
   state.counters["converter_kB"] = road;
+  // Where the road's peak is reached: after the source's read (OCCT's document-layer read with
+  // its attributes), after the import with healing, or in the export (with OCCT's check of what
+  // it made, which OCCT's fixed read has no counterpart of). The heaps after the import and
+  // after OCCT's fixed read tell data from the code the libraries touch.
+  state.counters["read_kB"] = stages["read"].peak;
+  state.counters["import_kB"] = stages["import"].peak;
+  state.counters["ratio_import"] = occt > 0.0 ? stages["import"].peak / occt : 0.0;
+  state.counters["heap_import_kB"] = stages["import"].heap;
+  state.counters["heap_occt_kB"] = stages["fixed"].heap;
   state.counters["occt_fixed_read_kB"] = occt;
   state.counters["idle_kB"] = base;
   state.counters["ratio"] = occt > 0.0 ? road / occt : 0.0;
