@@ -321,7 +321,8 @@ private:
       worst = std::isnan(gap) ? gap : std::max(worst, gap);
       if (std::isnan(worst)) break;
     }
-    if (!within(worst, std::max(VELresfit, e->get_tolerance()))) add(kPcurveOffEdge, c);
+    // Rounding aside: a tolerance taken from this very distance at other-rounded parameters.
+    if (!within(worst, std::max(VELresfit, e->get_tolerance()) * (1.0 + 1e-9))) add(kPcurveOffEdge, c);
   }
 
   void refer(ENTITY* geometry) {
