@@ -36,6 +36,7 @@ list(APPEND VELTORV_SOURCES
   src/occt/surface_fit.cpp
   src/occt/occt_surface.cpp
   src/occt/sf_sf_int.cpp
+  src/occt/ray_surface.cpp
   src/occt/extend_surface.cpp
 )
 # Laws along sweep paths (use counted, shared by the sweeps that hold them).

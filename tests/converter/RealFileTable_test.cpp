@@ -56,8 +56,8 @@ const Row kTable[] = {
     {&kScrewStep, 1, 1, 1, 1, 1, 1},
     {&kLinkrodsStep, 1, 1, 1, 1, 0, 0},
     {&kAssemblyStep, 18, 18, 18, 18, 18, 18},
-    {&kHalterStep, 1, 1, 1, 1, 1, 0},
-    {&kHalterIges, 1, 0, 1, 1, 0, 0},
+    {&kHalterStep, 1, 1, 1, 1, 1, 1},
+    {&kHalterIges, 1, 0, 1, 1, 0, 1},
 };
 
 bool close(double value, double reference) {

@@ -84,10 +84,12 @@ TEST_F(KernelRoundTrip, EveryFixtureComesOutValidWithItsVolumeAndArea) {
     BODY* (*make)();
     bool valid;
     double relative;
+    // An inside-out solid, which the converter's import turns round.
+    bool insideOut = false;
   };
   const Fixture kFixtures[] = {
       {"UnitBlock", makeUnitBlock, true, 1e-6},
-      {"ReversedBlock", makeReversedBlock, true, 1e-6},
+      {"ReversedBlock", makeReversedBlock, true, 1e-6, true},
       {"SquareSheet", makeSquareSheet, true, 1e-6},
       {"SheetWithHole", makeSheetWithHole, true, 1e-6},
       {"FullCylinder", makeFullCylinder, true, 1e-6},
@@ -146,7 +148,7 @@ TEST_F(KernelRoundTrip, EveryFixtureComesOutValidWithItsVolumeAndArea) {
     }
     EXPECT_EQ(static_cast<int>(back.size()), std::max(1, before.lumps));
     EXPECT_EQ(after.text(), before.text());
-    expectClose(volume, bridge.volume(), f.relative);
+    expectClose(volume, f.insideOut ? -bridge.volume() : bridge.volume(), f.relative);
     expectClose(area, bridge.area(), f.relative);
   }
 }

@@ -178,6 +178,9 @@ QIROOptions importOptions(const std::string& sourceSystem) {
   options.AddOption(QIROString("Healing"), true);
   // Spline edge curves stay B-splines.
   options.AddOption(QIROString("CreateIntCurve"), false);
+  // A file's solid may come inside out (its faces turned the wrong way round throughout): the
+  // standard repair turns such a body round, where the source recipes leave it as it is.
+  options.AddOption(QIROString("CheckAndFixReverseBody"), true);
   if (const char* recipe = recipeSwitchOf(sourceSystem)) options.AddOption(QIROString(recipe), true);
   return options;
 }

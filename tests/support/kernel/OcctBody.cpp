@@ -172,11 +172,20 @@ SurfaceInfo convertSurface(const surface& s) {
     }
     case torus_type_number: {
       const torus& t = static_cast<const torus&>(s);
-      if (!t.doughnut()) throw Unsupported("torus with apexes");
+      // A lemon keeps only part of its tube, which OCCT's tori cannot say; an apple is OCCT's
+      // torus as it is, its apexes where the tube crosses the axis.
+      if (t.major_radius() <= 0.0) throw Unsupported("lemon torus");
       info.surface = new Geom_ToroidalSurface(
           gp_Ax3(toGp(t.centre()), toDir(VELvector(t.normal())), toDir(VELvector(t.origin_axis()))),
           t.major_radius(), std::fabs(t.minor_radius()));
       info.chart = {0.0, 1.0, -1.0, 0.0};
+      if (!t.doughnut()) {
+        const double apex = std::acos(-t.major_radius() / std::fabs(t.minor_radius()));
+        for (int k = -1; k <= 1; ++k) {
+          info.singularV.push_back(-(apex + 2.0 * kPi * k));
+          info.singularV.push_back(-(-apex + 2.0 * kPi * k));
+        }
+      }
       break;
     }
     case spline_type_number: {

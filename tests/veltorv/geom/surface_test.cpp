@@ -70,6 +70,9 @@ std::vector<SurfaceCase> allSurfaces() {
        VELpar_box(VELinterval(-0.9, 0.9), VELinterval(-3, 3))},
       {"AppleOuterSheet", [] { return new torus(VELposition(), VELunit_vector(0, 0, 1), 1.0, 2.0); },
        VELpar_box(VELinterval(-1.9, 1.9), VELinterval(-3, 3))},
+      // The part of an apple that reaches across its axis (R + |r| cos u < 0).
+      {"AppleAcrossTheAxis", [] { return new torus(VELposition(), VELunit_vector(0, 0, 1), 1.0, 2.0); },
+       VELpar_box(VELinterval(2.3, 2.9), VELinterval(-3, 3))},
       {"BicubicSpline", [] { return new spline(bumpSurface()); },
        VELpar_box(VELinterval(0.05, 0.95), VELinterval(0.05, 0.95))},
       {"SplineOfACone",

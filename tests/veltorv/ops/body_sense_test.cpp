@@ -1,6 +1,7 @@
 // Points against bodies and bodies turned inside out. The expected sides come from the fixtures'
-// closed forms (unit block, cylinder of radius 1 and height 2, unit sphere, torus 3/1); reversed
-// bodies are judged by the independent checker and by OCCT, whose signed volume must flip.
+// closed forms (unit block, cylinder of radius 1 and height 2, unit sphere, torus 3/1, a half
+// lemon on the torus 1/2); reversed bodies are judged by the independent checker and by OCCT,
+// whose signed volume must flip.
 #include <cmath>
 #include <memory>
 #include <string>
@@ -13,7 +14,12 @@
 #include "support/kernel/KernelTest.h"
 #include "support/kernel/ModelText.h"
 #include "support/kernel/OcctBody.h"
+#include "support/kernel/TopologyBuilder.h"
 #include "veltorv/BODY.h"
+#include "veltorv/CURVE.h"
+#include "veltorv/EDGE.h"
+#include "veltorv/PLANE.h"
+#include "veltorv/TORUS.h"
 #include "veltorv/FACE.h"
 #include "veltorv/LUMP.h"
 #include "veltorv/SHELL.h"
@@ -26,6 +32,7 @@
 #include "veltorv/api_transf.h"
 #include "veltorv/entity_registry.h"
 #include "veltorv/error_system.h"
+#include "veltorv/torus.h"
 
 namespace {
 
@@ -48,6 +55,31 @@ BODY* reversedCylinder() { return makeReversed(makeFullCylinder); }
 BODY* reversedSphere() { return makeReversed(makeSphere); }
 BODY* reversedTorus() { return makeReversed(makeTorus); }
 BODY* coneWithApex() { return makeCone(true); }
+
+constexpr double kPi = 3.14159265358979323846;
+
+// The upper half of a lemon, z from 0 to its apex at sqrt 3, on a plane base: the dome lies on
+// the part of the torus of major radius 1 and minor radius 2 that reaches across its axis
+// (u from pi to 4 pi / 3), where the surface's normal points into the tube, so the dome's face is
+// reversed. Its radius at height z is sqrt(4 - z^2) - 1; its volume is pi (3 sqrt 3 - 4 pi / 3).
+// A head of this shape made the foot points on the torus miss the dome (the screw's head).
+BODY* makeLemonDome() {
+  TORUS* side = new TORUS(VELposition(0, 0, 0), VELunit_vector(0, 0, 1), 1.0, 2.0);
+  const torus& eq = side->def();
+  const VELinterval turn(-kPi, kPi);
+  const double top = 4.0 * kPi / 3.0;
+  VERTEX* rim = TopologyBuilder::vertex(eq.eval_position(VELpar_pos(kPi, kPi)));
+  std::unique_ptr<curve> equator(eq.v_param_line(kPi));
+  EDGE* base = TopologyBuilder::edge(rim, rim, make_curve(*equator), FORWARD, &turn);
+  EDGE* apex = TopologyBuilder::curveless(TopologyBuilder::vertex(eq.eval_position(VELpar_pos(top, 0.0))), turn);
+  FACE* dome = TopologyBuilder::face(side, REVERSED,
+                                     {{{base, FORWARD, VELpar_pos(kPi, -kPi), std::nullopt}},
+                                      {{apex, FORWARD, VELpar_pos(top, kPi), VELpar_pos(top, -kPi)}}});
+  FACE* bottom = TopologyBuilder::face(new PLANE(VELposition(0, 0, 0), VELunit_vector(0, 0, -1)), FORWARD,
+                                       {{{base, REVERSED}}});
+  return TopologyBuilder::body(std::vector<FACE*>{dome, bottom});
+}
+BODY* reversedLemonDome() { return makeReversed(makeLemonDome); }
 
 struct PointCase {
   const char* name;
@@ -80,6 +112,13 @@ const PointCase kPoints[] = {
     {"ReversedTorusHole", reversedTorus, {0.0, 0.0, 0.0}, point_inside},
     {"ConeBelowApex", coneWithApex, {0.0, 0.1, 1.5}, point_inside},
     {"ConeBesideApex", coneWithApex, {0.3, 0.0, 1.5}, point_outside},
+    {"DomeInside", makeLemonDome, {0.2, 0.1, 0.5}, point_inside},
+    {"DomeBesideItsSide", makeLemonDome, {0.95, 0.0, 0.5}, point_outside},
+    {"DomeAboveApex", makeLemonDome, {0.0, 0.0, 1.9}, point_outside},
+    {"DomeBeyondCorner", makeLemonDome, {2.2345, 3.3456, 5.1888}, point_outside},
+    {"DomeOnItsSide", makeLemonDome, {std::sqrt(3.0) - 1.0, 0.0, 1.0}, point_boundary},
+    {"ReversedDomeBeyondCorner", reversedLemonDome, {2.2345, 3.3456, 5.1888}, point_inside},
+    {"ReversedDomeInside", reversedLemonDome, {0.2, 0.1, 0.5}, point_outside},
     {"SheetHasNoInside", makeSquareSheet, {0.5, 0.5, -0.5}, point_outside},
     {"WireHasNoInside", makeLineWire, {0.5, 0.0, 0.0}, point_outside},
 };
@@ -91,6 +130,19 @@ TEST_F(BodySense, PointsAgainstBodiesEitherWayRound) {
     // Without the box shortcut, which cannot know a void from a solid.
     EXPECT_EQ(classify(body.get(), c.point, false), c.expected);
   }
+}
+
+// The dome is the body its closed forms say, by OCCT's measure: the reversed face on the part
+// of the torus across its axis is the right way round.
+TEST_F(BodySense, LemonDomeFixtureHasItsClosedFormVolume) {
+  BodyPtr dome(makeLemonDome());
+  EXPECT_TRUE(checkBody(dome.get()).empty()) << describe(checkBody(dome.get()));
+  OcctBody occt(dome.get());
+  ASSERT_TRUE(occt.converted()) << occt.error();
+  std::string report;
+  EXPECT_TRUE(occt.valid(&report)) << report;
+  const double volume = kPi * (3.0 * std::sqrt(3.0) - 4.0 * kPi / 3.0);
+  EXPECT_NEAR(occt.volume(), volume, 1e-6 * volume);
 }
 
 TEST_F(BodySense, BoxShortcutTakesFarPointsAsOutside) {
@@ -124,7 +176,7 @@ struct ReverseCase {
 
 TEST_F(BodySense, ReversedBodiesStaySoundAndTheirVolumeFlips) {
   const ReverseCase cases[] = {{"Block", makeUnitBlock}, {"Cylinder", makeFullCylinder},
-                               {"Sphere", makeSphere}, {"Torus", makeTorus}};
+                               {"Sphere", makeSphere}, {"Torus", makeTorus}, {"LemonDome", makeLemonDome}};
   for (const ReverseCase& c : cases) {
     SCOPED_TRACE(c.name);
     BodyPtr body(c.make());

@@ -16,11 +16,14 @@ enum point_containment {
 
 // Where the point (in model space; the body's transformation is taken into account) lies
 // against the body's material, which lies behind its single-sided faces (against their outward
-// normals). A point within VELresabs of a face is on the boundary. Otherwise a ray from the
-// point is aimed at the inside of a face and the first face it meets decides: leaving through it
-// means the point was inside. An inside-out body (a void) therefore holds every point far from
-// it. Only clean hits count (not grazing, not on an edge); when no aim gives one the answer is
-// point_unknown. A body without single-sided faces (a sheet, a wire) holds nothing. With
+// normals). A point within VELresabs of a face is on the boundary. Otherwise rays from the
+// point are aimed at the insides of faces, and along each the first face it meets decides:
+// leaving through it means the point was inside. An inside-out body (a void) therefore holds
+// every point far from it. The rays meet the surfaces exactly (analytic kinds) or on their
+// B-splines, whatever the nearest foot points say. Only clean hits count (not grazing, not on an
+// edge, not along a surface); two rays aimed at different faces must agree, and where the faces
+// run out first the side with more rays wins. When no ray decides, or as many say one side as
+// the other, the answer is point_unknown. A body without single-sided faces (a sheet, a wire) holds nothing. With
 // use_boxes a point outside the body's box is outside at once, which is wrong for an inside-out
 // body: pass false to classify such bodies. Fails for a null, dead or non-body entity
 // (NullInput, NotLive, WrongType) and a non-finite point (BadArgument), leaving containment

@@ -7,7 +7,9 @@
 // in [-pi, pi]. A negative R (a lemon, |R| < |r|) keeps the part where R + |r| cos u >= 0: u is
 // then bounded by the two apexes on the axis and not periodic. For 0 < R <= |r| (apple, horn)
 // the parameter lines at R + |r| cos u = 0 collapse onto the axis.
-// The true normal is sgn(r) (cos u D(v) - sin u N): outwards for r > 0. Negation negates r.
+// The true normal is sgn(r) sgn(R + |r| cos u) (cos u D(v) - sin u N), on the side of
+// S_u x S_v: outwards for r > 0, except on the part of an apple that reaches across the axis
+// (R + |r| cos u < 0), where it points into the tube. Negation negates r.
 // left_handed_uv() == (r < 0). A mirror keeps the true normal by running v the other way: the
 // image at (u, -v) is the old point at (u, v).
 #include "veltorv/surface.h"

@@ -151,7 +151,11 @@ VELunit_vector torus::eval_normal(const VELpar_pos& uv) const {
   const VELvector a(origin_axis());
   const VELvector d = a * std::cos(uv.v) + (n * a) * std::sin(uv.v);
   const VELunit_vector out(d * std::cos(uv.u) - n * std::sin(uv.u));
-  return minor_ < 0.0 ? -out : out;
+  // Where the tube reaches across the axis (R + |r| cos u < 0, on a torus with apexes) the
+  // parameter lines turn round, and the normal with them: it stays on the side of the
+  // derivatives' cross product that the handedness says.
+  const bool across = major_ + std::fabs(minor_) * std::cos(uv.u) < 0.0;
+  return (minor_ < 0.0) != across ? -out : out;
 }
 
 bool torus::point_perp(const VELposition& p, VELposition& foot, VELunit_vector* normal,

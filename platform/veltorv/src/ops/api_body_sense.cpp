@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <unordered_set>
 #include <vector>
 
+#include "occt/ray_surface.h"
 #include "ops/loop_reverse.h"
 #include "ops/ops_util.h"
 #include "topology/topology_walk.h"
@@ -43,13 +45,19 @@ bool finitePoint(const VELposition& p) { return std::isfinite(p.x()) && std::isf
 
 // ---- point in body -----------------------------------------------------------------------
 
-// A face with what the classification needs of it: its surface, its box and which way its
-// outside faces.
+// A face with what the classification needs of it: its surface, its box, which way its outside
+// faces, and the intersector of its surface with lines, made when a ray first comes near.
 struct Boundary {
   FACE* face;
   const surface* sf;
   VELbox box;
   double outward;  // +1 when the face's outside is the surface's true normal
+  mutable std::unique_ptr<veltorv::detail::RaySurface> ray;
+
+  const veltorv::detail::RaySurface& intersector(double margin) const {
+    if (ray == nullptr) ray = std::make_unique<veltorv::detail::RaySurface>(*sf, enlarge_box(box, margin));
+    return *ray;
+  }
 };
 
 // Where a ray meets a face cleanly enough to decide.
@@ -91,55 +99,25 @@ bool clip(const VELposition& p, const VELvector& d, const VELbox& box, double to
   return t0 <= t1;
 }
 
-// The parameters where the ray meets the surface between t0 and t1. The distance to a surface
-// changes no faster than the ray moves, so a stretch whose end distances add up to more than its
-// length cannot reach the surface; what remains is split until it is short.
-void surfaceCrossings(const surface& sf, const VELposition& p, const VELvector& d, double t0, double t1,
-                      double leaf, std::vector<double>& found) {
-  struct Stretch {
-    double a, b, da, db;
-  };
-  VELposition foot;
-  VELunit_vector normal;
-  VELpar_pos uv;
-  auto dist = [&](double t) { return distanceTo(sf, p + t * d, foot, normal, uv); };
-  std::vector<Stretch> todo{{t0, t1, dist(t0), dist(t1)}};
-  // A bound on the work for one face: a ray that runs along a surface has no clean crossing.
-  int budget = 20000;
-  while (!todo.empty() && budget-- > 0) {
-    const Stretch s = todo.back();
-    todo.pop_back();
-    if (!std::isfinite(s.da) || !std::isfinite(s.db)) continue;
-    if (s.da + s.db > (s.b - s.a) * (1.0 + 1e-12)) continue;
-    const double m = 0.5 * (s.a + s.b);
-    const double dm = dist(m);
-    if (s.b - s.a <= leaf) {
-      if (dm <= 10.0 * VELresabs) found.push_back(m);
-      continue;
-    }
-    todo.push_back({m, s.b, dm, s.db});
-    todo.push_back({s.a, m, s.da, dm});
-  }
-  std::sort(found.begin(), found.end());
-  // Neighbouring short stretches at one crossing give one crossing.
-  std::vector<double> merged;
-  for (double t : found) {
-    if (merged.empty() || t - merged.back() > 100.0 * leaf) merged.push_back(t);
-  }
-  found.swap(merged);
-}
-
 enum class RayVerdict { Inside, Outside, Undecided };
 
-// Follows the ray p + t d (d of unit length) to the first face it meets.
+// Follows the ray p + t d (d of unit length) to the first face it meets. The crossings of each
+// surface come from the intersector, exact or on the surface's own B-spline, so that no crossing
+// is lost to a foot point that is not the nearest; the face then says whether a crossing is its
+// own. A ray that meets a face on its boundary, runs along a surface, grazes the first face or
+// meets two faces at once decides nothing: the caller aims another.
 RayVerdict castRay(const std::vector<Boundary>& boundaries, const VELposition& p, const VELvector& d, double scale) {
-  const double leaf = 1e-9 * scale;
+  const double margin = 1e-6 * scale;
+  const double near = 1e-6 * scale;
   std::vector<Hit> hits;
+  std::vector<double> ts;
   for (const Boundary& b : boundaries) {
     double t0 = 0.0, t1 = 0.0;
-    if (!clip(p, d, b.box, 1e-6 * scale, VELresabs, t0, t1)) continue;
-    std::vector<double> ts;
-    surfaceCrossings(*b.sf, p, d, t0, t1, leaf, ts);
+    if (!clip(p, d, b.box, margin, VELresabs, t0, t1)) continue;
+    const veltorv::detail::RaySurface::Meeting meeting = b.intersector(margin).meet(p, d, t0, t1, ts);
+    if (meeting != veltorv::detail::RaySurface::Meeting::Crossings) return RayVerdict::Undecided;
+    // One crossing found twice (on two patches of a spline) is one crossing.
+    ts.erase(std::unique(ts.begin(), ts.end(), [](double x, double y) { return y - x <= VELresabs; }), ts.end());
     for (double t : ts) {
       const VELposition at = p + t * d;
       const point_face_containment where = point_in_face(at, b.face);
@@ -152,7 +130,7 @@ RayVerdict castRay(const std::vector<Boundary>& boundaries, const VELposition& p
   std::sort(hits.begin(), hits.end(), [](const Hit& x, const Hit& y) { return x.t < y.t; });
   const Hit& first = hits.front();
   // Two faces at one place: an edge between them, where the ray's side is not clear.
-  if (hits.size() > 1 && hits[1].t - first.t <= 1e3 * leaf) return RayVerdict::Undecided;
+  if (hits.size() > 1 && hits[1].t - first.t <= near) return RayVerdict::Undecided;
   const VELunit_vector n = first.boundary->sf->point_normal(first.at);
   const double along = first.boundary->outward * (n % VELunit_vector(d));
   if (std::fabs(along) < 0.02) return RayVerdict::Undecided;  // grazing
@@ -189,7 +167,7 @@ point_containment classify(BODY* body, VELposition p, bool useBoxes) {
     const VELbox box = get_face_box(face);
     all |= box;
     if (face->sides() != SINGLE_SIDED) continue;
-    boundaries.push_back({face, &face->geometry()->equation(), box, face->sense() == FORWARD ? 1.0 : -1.0});
+    boundaries.push_back({face, &face->geometry()->equation(), box, face->sense() == FORWARD ? 1.0 : -1.0, nullptr});
   }
   // On a face (double-sided ones included).
   for (FACE* face : facesOf(body)) {
@@ -206,15 +184,25 @@ point_containment classify(BODY* body, VELposition p, bool useBoxes) {
   if (useBoxes && !all.contains(p, VELresabs)) return point_outside;
   all |= p;
   const double scale = std::max(1.0, all.diagonal());
+  // Two rays aimed at different faces must agree; a ray that a fault of the model misleads
+  // (a gap between faces, a face off its edges) is outvoted instead of turning a body round.
+  int inside = 0;
+  int outside = 0;
   for (const Boundary& b : boundaries) {
     for (const VELposition& target : aims(b)) {
       const VELvector towards = target - p;
       if (towards.len() <= VELresabs) continue;
       const RayVerdict verdict = castRay(boundaries, p, towards / towards.len(), scale);
-      if (verdict == RayVerdict::Inside) return point_inside;
-      if (verdict == RayVerdict::Outside) return point_outside;
+      if (verdict == RayVerdict::Undecided) continue;
+      ++(verdict == RayVerdict::Inside ? inside : outside);
+      break;
     }
+    if (inside >= 2) return point_inside;
+    if (outside >= 2) return point_outside;
   }
+  // A body with one face a ray can decide on answers by that one.
+  if (inside > outside) return point_inside;
+  if (outside > inside) return point_outside;
   return point_unknown;
 }
 
