@@ -81,6 +81,15 @@ BODY* makeLemonDome() {
 }
 BODY* reversedLemonDome() { return makeReversed(makeLemonDome); }
 
+// The unit block without its top: a model with a gap, through which a ray meets the inside of
+// the bottom alone.
+BODY* makeOpenBox() {
+  std::vector<VELposition> corners;
+  for (int i = 0; i < 8; ++i) corners.emplace_back(i & 1 ? 1 : 0, i & 2 ? 1 : 0, i & 4 ? 1 : 0);
+  return TopologyBuilder::body(
+      TopologyBuilder::polyhedron(corners, {{0, 2, 3, 1}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}}));
+}
+
 struct PointCase {
   const char* name;
   BODY* (*make)();
@@ -119,6 +128,10 @@ const PointCase kPoints[] = {
     {"DomeOnItsSide", makeLemonDome, {std::sqrt(3.0) - 1.0, 0.0, 1.0}, point_boundary},
     {"ReversedDomeBeyondCorner", reversedLemonDome, {2.2345, 3.3456, 5.1888}, point_inside},
     {"ReversedDomeInside", reversedLemonDome, {0.2, 0.1, 0.5}, point_outside},
+    // Rays through the gap find the bottom's inside and nothing to enter by; those that cross the
+    // walls twice say where the far point is.
+    {"OpenBoxBeyondCorner", makeOpenBox, {2.2345, 3.3456, 4.4567}, point_outside},
+    {"OpenBoxAboveItsGap", makeOpenBox, {0.5, 0.5, 5.0}, point_unknown},
     {"SheetHasNoInside", makeSquareSheet, {0.5, 0.5, -0.5}, point_outside},
     {"WireHasNoInside", makeLineWire, {0.5, 0.0, 0.0}, point_outside},
 };

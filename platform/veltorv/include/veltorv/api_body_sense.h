@@ -21,9 +21,9 @@ enum point_containment {
 // leaving through it means the point was inside. An inside-out body (a void) therefore holds
 // every point far from it. The rays meet the surfaces exactly (analytic kinds) or on their
 // B-splines, whatever the nearest foot points say. Only clean hits count (not grazing, not on an
-// edge, not along a surface); two rays aimed at different faces must agree, and where the faces
-// run out first the side with more rays wins. When no ray decides, or as many say one side as
-// the other, the answer is point_unknown. A body without single-sided faces (a sheet, a wire) holds nothing. With
+// edge, not along a surface). Up to four rays decide, aimed at different faces first and then
+// at other points of the same faces, and they must all agree: when they do not (a fault of the
+// model misleads one), or when no ray decides, the answer is point_unknown. A body without single-sided faces (a sheet, a wire) holds nothing. With
 // use_boxes a point outside the body's box is outside at once, which is wrong for an inside-out
 // body: pass false to classify such bodies. Fails for a null, dead or non-body entity
 // (NullInput, NotLive, WrongType) and a non-finite point (BadArgument), leaving containment

@@ -60,11 +60,11 @@ struct Boundary {
   }
 };
 
-// Where a ray meets a face cleanly enough to decide.
+// Where the line meets a face cleanly, and which way: along > 0 when it leaves the material
+// there (the cosine between the line and the face's outside).
 struct Hit {
   double t;
-  const Boundary* boundary;
-  VELposition at;
+  double along;
 };
 
 // Distance from p to the surface, and its foot.
@@ -101,19 +101,22 @@ bool clip(const VELposition& p, const VELvector& d, const VELbox& box, double to
 
 enum class RayVerdict { Inside, Outside, Undecided };
 
-// Follows the ray p + t d (d of unit length) to the first face it meets. The crossings of each
-// surface come from the intersector, exact or on the surface's own B-spline, so that no crossing
-// is lost to a foot point that is not the nearest; the face then says whether a crossing is its
-// own. A ray that meets a face on its boundary, runs along a surface, grazes the first face or
-// meets two faces at once decides nothing: the caller aims another.
+// Follows the line p + t d (d of unit length) through the body, both ways from p, and lets the
+// first face it meets beyond p decide: leaving through it means p is inside. The crossings of
+// each surface come from the intersector, exact or on the surface's own B-spline, so that no
+// crossing is lost to a foot point that is not the nearest; the face then says whether a
+// crossing is its own. A closed body is crossed an even number of times, into it and out of it
+// in turn: a line whose crossings do not keep that rule has met a fault of the model (a face
+// whose loops do not hold it, a gap) and decides nothing, nor does one that meets a face on its
+// boundary, runs along a surface, grazes a face or meets two faces at once: the caller aims
+// another.
 RayVerdict castRay(const std::vector<Boundary>& boundaries, const VELposition& p, const VELvector& d, double scale) {
   const double margin = 1e-6 * scale;
-  const double near = 1e-6 * scale;
   std::vector<Hit> hits;
   std::vector<double> ts;
   for (const Boundary& b : boundaries) {
     double t0 = 0.0, t1 = 0.0;
-    if (!clip(p, d, b.box, margin, VELresabs, t0, t1)) continue;
+    if (!clip(p, d, b.box, margin, -std::numeric_limits<double>::infinity(), t0, t1)) continue;
     const veltorv::detail::RaySurface::Meeting meeting = b.intersector(margin).meet(p, d, t0, t1, ts);
     if (meeting != veltorv::detail::RaySurface::Meeting::Crossings) return RayVerdict::Undecided;
     // One crossing found twice (on two patches of a spline) is one crossing.
@@ -123,19 +126,29 @@ RayVerdict castRay(const std::vector<Boundary>& boundaries, const VELposition& p
       const point_face_containment where = point_in_face(at, b.face);
       if (where == point_outside_face) continue;
       if (where != point_inside_face) return RayVerdict::Undecided;  // on an edge or unknown
-      hits.push_back({t, &b, at});
+      const VELunit_vector n = b.sf->point_normal(at);
+      const double along = b.outward * (n % VELunit_vector(d));
+      if (std::fabs(along) < 0.02) return RayVerdict::Undecided;  // grazing
+      hits.push_back({t, along});
     }
   }
-  if (hits.empty()) return RayVerdict::Undecided;
+  if (hits.empty() || hits.size() % 2 != 0) return RayVerdict::Undecided;
   std::sort(hits.begin(), hits.end(), [](const Hit& x, const Hit& y) { return x.t < y.t; });
-  const Hit& first = hits.front();
-  // Two faces at one place: an edge between them, where the ray's side is not clear.
-  if (hits.size() > 1 && hits[1].t - first.t <= near) return RayVerdict::Undecided;
-  const VELunit_vector n = first.boundary->sf->point_normal(first.at);
-  const double along = first.boundary->outward * (n % VELunit_vector(d));
-  if (std::fabs(along) < 0.02) return RayVerdict::Undecided;  // grazing
-  return along > 0.0 ? RayVerdict::Inside : RayVerdict::Outside;
+  const Hit* ahead = nullptr;
+  for (std::size_t i = 0; i < hits.size(); ++i) {
+    if (i > 0) {
+      // Two faces at one place: an edge between them, where the line's side is not clear.
+      if (hits[i].t - hits[i - 1].t <= margin) return RayVerdict::Undecided;
+      if ((hits[i].along > 0.0) == (hits[i - 1].along > 0.0)) return RayVerdict::Undecided;
+    }
+    if (ahead == nullptr && hits[i].t > 0.0) ahead = &hits[i];
+  }
+  if (ahead == nullptr) return RayVerdict::Undecided;
+  return ahead->along > 0.0 ? RayVerdict::Inside : RayVerdict::Outside;
 }
+
+// How many points of each face the rays may aim at.
+constexpr std::size_t kAimsPerFace = 3;
 
 // Points well inside each face, for the rays to aim at: the middle of its parameter box, then a
 // grid over it, kept where the face holds the point.
@@ -153,7 +166,7 @@ std::vector<VELposition> aims(const Boundary& b) {
   for (const VELpar_pos& uv : tries) {
     const VELposition at = b.sf->eval_position(uv);
     if (point_in_face(at, b.face) == point_inside_face) points.push_back(at);
-    if (points.size() >= 3) break;
+    if (points.size() >= kAimsPerFace) break;
   }
   return points;
 }
@@ -184,25 +197,31 @@ point_containment classify(BODY* body, VELposition p, bool useBoxes) {
   if (useBoxes && !all.contains(p, VELresabs)) return point_outside;
   all |= p;
   const double scale = std::max(1.0, all.diagonal());
-  // Two rays aimed at different faces must agree; a ray that a fault of the model misleads
-  // (a gap between faces, a face off its edges) is outvoted instead of turning a body round.
+  // Several rays, aimed at different faces first and then at other points of the same faces,
+  // must all agree: a ray that a fault of the model misleads (a face whose loops do not hold it,
+  // a gap between faces) makes the answer unknown instead of turning a body round.
+  constexpr int kRays = 4;
+  // A face's aims are found when a ray is first to be aimed at it.
+  std::vector<std::vector<VELposition>> targets(boundaries.size());
+  std::vector<bool> found(boundaries.size(), false);
   int inside = 0;
   int outside = 0;
-  for (const Boundary& b : boundaries) {
-    for (const VELposition& target : aims(b)) {
-      const VELvector towards = target - p;
+  for (std::size_t k = 0; k < kAimsPerFace && inside + outside < kRays; ++k) {
+    for (std::size_t f = 0; f < boundaries.size() && inside + outside < kRays; ++f) {
+      if (!found[f]) {
+        targets[f] = aims(boundaries[f]);
+        found[f] = true;
+      }
+      if (k >= targets[f].size()) continue;
+      const VELvector towards = targets[f][k] - p;
       if (towards.len() <= VELresabs) continue;
       const RayVerdict verdict = castRay(boundaries, p, towards / towards.len(), scale);
-      if (verdict == RayVerdict::Undecided) continue;
-      ++(verdict == RayVerdict::Inside ? inside : outside);
-      break;
+      if (verdict == RayVerdict::Inside) ++inside;
+      if (verdict == RayVerdict::Outside) ++outside;
     }
-    if (inside >= 2) return point_inside;
-    if (outside >= 2) return point_outside;
   }
-  // A body with one face a ray can decide on answers by that one.
-  if (inside > outside) return point_inside;
-  if (outside > inside) return point_outside;
+  if (inside > 0 && outside == 0) return point_inside;
+  if (outside > 0 && inside == 0) return point_outside;
   return point_unknown;
 }
 
