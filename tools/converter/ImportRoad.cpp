@@ -24,6 +24,7 @@
 #include "tplgy/tv_doctag.h"
 #include "veltorv/BODY.h"
 #include "veltorv/COEDGE.h"
+#include "veltorv/EDGE.h"
 #include "veltorv/ENTITY_LIST.h"
 #include "veltorv/FACE.h"
 #include "veltorv/api_check.h"
@@ -165,7 +166,12 @@ BodyKind kindOf(BODY* body) {
   for (ENTITY* f : faces) {
     const FACE* face = static_cast<const FACE*>(f);
     if (face->sides() != SINGLE_SIDED) return BodyKind::Sheet;
-    for (ENTITY* c : listed(f, api_get_coedges)) ++uses[static_cast<const COEDGE*>(c)->edge()];
+    for (ENTITY* c : listed(f, api_get_coedges)) {
+      const EDGE* edge = static_cast<const COEDGE*>(c)->edge();
+      // A degenerate edge at a point (a pole, an apex) needs no partner to close the shell.
+      if (edge != nullptr && edge->geometry() == nullptr && edge->start() == edge->end()) continue;
+      ++uses[edge];
+    }
   }
   for (const auto& [edge, n] : uses) {
     if (edge == nullptr || n != 2) return BodyKind::Sheet;

@@ -38,7 +38,8 @@ struct BodyCounts {
 };
 
 // A body with faces is a solid when every face is single-sided and every edge of its faces is
-// used by two coedges of the body (the shells close); a sheet otherwise. Without faces it is a
+// used by two coedges of the body (the shells close), but for edges without curve on one vertex
+// (at a pole or an apex), which need no partner; a sheet otherwise. Without faces it is a
 // wire (edges) or a point (a vertex).
 BodyKind kindOf(BODY* body);
 BodyCounts countsOf(BODY* body);
