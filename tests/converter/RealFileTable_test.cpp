@@ -57,7 +57,7 @@ const Row kTable[] = {
     {&kLinkrodsStep, 1, 1, 1, 1, 0, 0},
     {&kAssemblyStep, 18, 18, 18, 18, 18, 18},
     {&kHalterStep, 1, 1, 1, 1, 1, 1},
-    {&kHalterIges, 1, 1, 1, 1, 0, 1},
+    {&kHalterIges, 1, 1, 1, 1, 1, 1},
 };
 
 bool close(double value, double reference) {

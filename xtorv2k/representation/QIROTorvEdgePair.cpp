@@ -37,11 +37,16 @@ void QIROTorvEdgePair::Connect() {
   edge->set_start(creator->GetVertex(start));
   edge->set_end(creator->GetVertex(end));
 
-  // A new edge has no curve yet: its range is set when the curve is attached.
+  // A new edge has no curve yet: its range is set when the curve is attached. A source edge
+  // without curve on one vertex (at a pole or an apex) never gets one; its range is what its
+  // parameter curves cover, and it is kept now or lost.
   double low = 0.0;
   double high = 0.0;
   exporter->GetEdgeDomain(source, low, high);
-  if (Gk_Domain(low, high, Gk_Def::FuzzKnot).isFinite() && edge->geometry() != nullptr) {
+  QIROIdentifier curve;
+  const bool curveless = exporter->GetCurveFromEdge(source, curve) != QIROResult::Ok || !curve.IsValid();
+  const bool degenerate = curveless && edge->start() != nullptr && edge->start() == edge->end() && high > low;
+  if (Gk_Domain(low, high, Gk_Def::FuzzKnot).isFinite() && (edge->geometry() != nullptr || degenerate)) {
     SetEdgeCurveRange(edge, low, high);
   }
 
