@@ -487,25 +487,32 @@ VELIResult QIROTorvBRepExporter::IsEdgeForward(const QIROIdentifier& edge, bool&
 
 // A tolerant edge or vertex is answered as such, with its tolerance: a consumer told that every
 // edge and vertex is precise holds a tolerant one to the modelling resolution and refuses it (or
-// loses its tolerance on the way into another kernel).
+// loses its tolerance on the way into another kernel). `entity` is what the look-up found.
+namespace {
+
+template <class Plain>
+VELIResult answerPrecision(VELIResult found, const ENTITY* entity,
+                           int (*isTolerant)(const ENTITY*), bool& precise, double& tolerance) {
+  if (found != kOk) return found;
+  precise = isTolerant(entity) == 0;
+  if (!precise) tolerance = static_cast<const Plain*>(entity)->get_tolerance();
+  return kOk;
+}
+
+}  // namespace
+
 VELIResult QIROTorvBRepExporter::IsEdgePrecise(const QIROIdentifier& edge, bool& precise,
                                                double& tolerance) {
   ENTITY* entity = nullptr;
-  const VELIResult result = lookUp(edge, is_EDGE, entity);
-  if (result != kOk) return result;
-  precise = is_TEDGE(entity) == 0;
-  if (!precise) tolerance = static_cast<const EDGE*>(entity)->get_tolerance();
-  return kOk;
+  const VELIResult found = lookUp(edge, is_EDGE, entity);
+  return answerPrecision<EDGE>(found, entity, is_TEDGE, precise, tolerance);
 }
 
 VELIResult QIROTorvBRepExporter::IsVertexPrecise(const QIROIdentifier& vertex, bool& precise,
                                                  double& tolerance) {
   ENTITY* entity = nullptr;
-  const VELIResult result = lookUp(vertex, is_VERTEX, entity);
-  if (result != kOk) return result;
-  precise = is_TVERTEX(entity) == 0;
-  if (!precise) tolerance = static_cast<const VERTEX*>(entity)->get_tolerance();
-  return kOk;
+  const VELIResult found = lookUp(vertex, is_VERTEX, entity);
+  return answerPrecision<VERTEX>(found, entity, is_TVERTEX, precise, tolerance);
 }
 
 VELIResult QIROTorvBRepExporter::GetNumberOfEdgesFromVertex(const QIROIdentifier& vertex, int& n) {
