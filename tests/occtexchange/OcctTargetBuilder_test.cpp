@@ -204,6 +204,45 @@ TEST(OcctTargetBuilder, LoopsThroughAPoleGetTheirDegeneratedEdge) {
   }
 }
 
+// A kernel may keep a loop's parameter curves in different periods of a periodic surface; OCCT
+// wants each wire continuous in (u, v). The cylinder's side with its bottom circle's curve moved
+// a period away: the target joins the wire again and the solid is as before.
+TEST(OcctTargetBuilder, GivenCurvesAPeriodApartAreJoinedUp) {
+  const double r = 2.0, h = 3.0;
+  const TopoDS_Shape cylinder = BRepPrimAPI_MakeCylinder(gp_Ax2(), r, h).Shape();
+  SourceModel model = recordedFrom(cylinder);
+  int moved = 0;
+  for (const SourceCoedge& coedge : model.coedges) {
+    const SourceEdge& edge = model.edges[static_cast<std::size_t>(coedge.edge)];
+    const int face = model.loops[static_cast<std::size_t>(coedge.loop)].face;
+    const int surface = model.faces[static_cast<std::size_t>(face)].surface;
+    // The bottom circle (one coedge on the side, one on the bottom cap) on the side face.
+    if (coedge.pcurve < 0 || edge.coedges.size() != 2 || model.surfaces[static_cast<std::size_t>(surface)].plane) {
+      continue;
+    }
+    const bool seam = model.coedges[static_cast<std::size_t>(edge.coedges[0])].loop ==
+                      model.coedges[static_cast<std::size_t>(edge.coedges[1])].loop;
+    SourcePCurve& curve = model.pcurves[static_cast<std::size_t>(coedge.pcurve)];
+    if (seam || !curve.nurbs || moved > 0) continue;
+    // A full circle's curve spans one period in u.
+    std::vector<double>& points = curve.nurbs->controlPoints;
+    double low = points[0], high = points[0];
+    for (std::size_t k = 0; k < points.size(); k += 2) {
+      low = std::min(low, points[k]);
+      high = std::max(high, points[k]);
+    }
+    for (std::size_t k = 0; k < points.size(); k += 2) points[k] += high - low;
+    ++moved;
+  }
+  ASSERT_EQ(moved, 1);
+  const Built built = buildFrom(model);
+  ASSERT_EQ(built.result, QIROResult::Ok) << (built.problems.empty() ? "" : built.problems[0]);
+  std::string report;
+  EXPECT_TRUE(built.shape.isValid(&report)) << report;
+  expectNear(built.shape.volume(), kPi * r * r * h);
+  expectNear(built.shape.area(), 2 * kPi * r * (r + h));
+}
+
 TEST(OcctTargetBuilder, BrokenModelsAreReportedNotCrashed) {
   struct Case {
     const char* name;

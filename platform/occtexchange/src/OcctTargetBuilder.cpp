@@ -701,6 +701,7 @@ class Builder {
     if (!projected.curves.empty() || !projected.seams.empty()) {
       occtexchange::detail::joinLoops(made, projected.curves, projected.seams);
     }
+    occtexchange::detail::joinGivenLoops(made);
     occtexchange::detail::closeLoopsAtPoles(made);
     const TopoDS_Shape result = reversed ? made.Reversed() : TopoDS_Shape(made);
     faces_[face.GetNativePointer()] = result;

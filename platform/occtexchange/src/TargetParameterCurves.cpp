@@ -219,6 +219,38 @@ bool alongPole(const Handle(Geom_Surface)& surface, const TopoDS_Vertex& vertex,
 
 }  // namespace
 
+int joinGivenLoops(const TopoDS_Face& face) {
+  const Handle(Geom_Surface) surface = BRep_Tool::Surface(face);
+  if (surface.IsNull()) return 0;
+  const Periods periods{surface->IsUPeriodic() ? surface->UPeriod() : 0.0,
+                        surface->IsVPeriodic() ? surface->VPeriod() : 0.0};
+  if (periods.u <= 0.0 && periods.v <= 0.0) return 0;
+  int joined = 0;
+  for (TopoDS_Iterator w(face); w.More(); w.Next()) {
+    if (w.Value().ShapeType() != TopAbs_WIRE) continue;
+    std::vector<TopoDS_Edge> edges;
+    for (TopoDS_Iterator e(w.Value()); e.More(); e.Next()) edges.push_back(TopoDS::Edge(e.Value()));
+    const int gapsAsGiven = gapsOf(face, edges, periods);
+    if (gapsAsGiven == 0) continue;
+    std::set<const void*> movable;
+    std::vector<std::pair<TopoDS_Edge, Handle(Geom2d_Curve)>> given;
+    for (const TopoDS_Edge& e : edges) {
+      if (BRep_Tool::IsClosed(e, face) || !movable.insert(e.TShape().get()).second) continue;
+      double first = 0.0;
+      double last = 0.0;
+      const Handle(Geom2d_Curve) c = BRep_Tool::CurveOnSurface(e, face, first, last);
+      if (!c.IsNull()) given.emplace_back(e, c);
+    }
+    joinWire(face, edges, movable, periods);
+    if (gapsOf(face, edges, periods) < gapsAsGiven) {
+      ++joined;
+      continue;
+    }
+    for (const auto& [e, c] : given) BRep_Builder().UpdateEdge(e, c, face, BRep_Tool::Tolerance(e));
+  }
+  return joined;
+}
+
 int closeLoopsAtPoles(TopoDS_Face& face) {
   const Handle(Geom_Surface) surface = BRep_Tool::Surface(face);
   if (surface.IsNull()) return 0;

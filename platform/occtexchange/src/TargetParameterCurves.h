@@ -22,6 +22,13 @@ bool projectParameterCurve(const TopoDS_Edge& edge, const TopoDS_Face& face, boo
 void joinLoops(const TopoDS_Face& face, const std::set<const void*>& curves,
                const std::set<const void*>& seams);
 
+// A loop's given parameter curves may lie in different periods of a periodic surface (a kernel
+// may keep each coedge's curve in a period of its own); OCCT wants each wire continuous in
+// (u, v). Where a wire's curves do not join up, its curves other than seams are moved by whole
+// periods to meet, working out from the seams (or the first curve); a wire that does not join
+// better that way is left as it was. Answers how many wires were joined.
+int joinGivenLoops(const TopoDS_Face& face);
+
 // A loop may pass through a vertex at a pole of its surface (a side of the parameter box that
 // the surface collapses to one point) without an edge along the pole, as kernels that need none
 // there hand it over; OCCT closes its wires in (u, v) and needs a degenerated edge on that
