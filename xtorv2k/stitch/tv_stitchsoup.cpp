@@ -114,7 +114,12 @@ int closeLoopVertices(FACE* face, double tolerance) {
   return merged;
 }
 
-int orientLooseFaces(const QIRODynamicArray<Tv_FaceTag*>& tags, double tolerance) {
+namespace {
+
+// The faces that meet, group by group, each group in breadth-first order from its first face
+// (every face after the first meets one before it); the faces of each group turned to agree.
+std::vector<std::vector<FACE*>> orientGroups(const QIRODynamicArray<Tv_FaceTag*>& tags, double tolerance,
+                                             int& turned) {
   std::vector<FACE*> faces;
   std::unordered_map<const FACE*, int> indexOf;
   for (Tv_FaceTag* tag : tags) {
@@ -166,7 +171,7 @@ int orientLooseFaces(const QIRODynamicArray<Tv_FaceTag*>& tags, double tolerance
   }
   // Sides by groups of faces that meet: each face's side relative to the group's first face.
   std::vector<int> side(faces.size(), -1);
-  int turned = 0;
+  std::vector<std::vector<FACE*>> groups;
   for (std::size_t seed = 0; seed < faces.size(); ++seed) {
     if (side[seed] >= 0) continue;
     std::vector<std::size_t> group{seed};
@@ -186,19 +191,36 @@ int orientLooseFaces(const QIRODynamicArray<Tv_FaceTag*>& tags, double tolerance
     std::size_t against = 0;
     for (std::size_t f : group) against += static_cast<std::size_t>(side[f]);
     const int keep = 2 * against > group.size() ? 1 : 0;
+    groups.emplace_back();
     for (std::size_t f : group) {
       if (side[f] != keep && api_reverse_face(faces[f]).ok()) ++turned;
+      groups.back().push_back(faces[f]);
     }
   }
+  return groups;
+}
+
+}  // namespace
+
+int orientLooseFaces(const QIRODynamicArray<Tv_FaceTag*>& tags, double tolerance) {
+  int turned = 0;
+  orientGroups(tags, tolerance, turned);
   return turned;
 }
 
 int sewLooseFaces(const QIRODynamicArray<Tv_FaceTag*>& faces) {
   const double tolerance = Tv_StEnvelope::stitchTolerance();
   for (Tv_FaceTag* tag : faces) closeLoopVertices(asEntity<FACE>(tag), kGrowth * tolerance);
-  orientLooseFaces(faces, tolerance);
-  Tv_StEnvelope envelope(faces);
-  envelope.doMerge();
+  int turned = 0;
+  // One envelope per group of faces that meet: an envelope grows only its first patch, which
+  // would leave every other group of a soup loose as long as that patch stays open.
+  for (const std::vector<FACE*>& group : orientGroups(faces, tolerance, turned)) {
+    // A face alone still has its own seam sides sewn (its cover's making does it).
+    QIRODynamicArray<Tv_FaceTag*> tags;
+    for (FACE* face : group) tags.append(asTag<Tv_FaceTag>(face));
+    Tv_StEnvelope envelope(tags);
+    envelope.doMerge();
+  }
   int left = 0;
   for (Tv_FaceTag* tag : faces) {
     if (FACE* face = asEntity<FACE>(tag)) {

@@ -29,6 +29,7 @@ XTORV2K_EXPORT int orientLooseFaces(const QIRODynamicArray<Tv_FaceTag*>& faces, 
 XTORV2K_EXPORT bool turnOutwards(BODY* body);
 
 // The three steps over the faces: loops closed and faces oriented within the stitch envelope's
-// first tolerance, then the envelope's passes. Null entries are skipped. The number of free
-// coedges (without partner) left afterwards.
+// first tolerance, then the envelope's passes, one envelope for each group of faces that meet
+// (in breadth-first order, so that every face meets the patch grown before it). Null entries
+// are skipped. The number of free coedges (without partner) left afterwards.
 XTORV2K_EXPORT int sewLooseFaces(const QIRODynamicArray<Tv_FaceTag*>& faces);

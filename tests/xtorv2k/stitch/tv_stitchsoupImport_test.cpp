@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,44 @@ TEST_F(SoupImport, LooseFacesThatCloseComeInAsOneSolid) {
     EXPECT_NEAR(sound.volume, reference.volume(), 1e-6 * std::fabs(reference.volume()));
     EXPECT_NEAR(sound.area, reference.area(), 1e-6 * reference.area());
   }
+}
+
+int freeCoedgesOf(SHELL* shell, int& faces) {
+  faces = 0;
+  std::vector<FACE*> list;
+  for (FACE* f = shell->face(); f != nullptr; f = f->next()) list.push_back(f);
+  faces = static_cast<int>(list.size());
+  return freeCoedges(list);
+}
+
+// The stitch envelope grows only its first patch: a soup whose first faces make an open sheet
+// must still have its other groups sewn.
+TEST_F(SoupImport, AnOpenGroupLeavesTheOtherGroupsSewnToo) {
+  BODY* sheet = own(xtorv::test::makeSplitRingSheet());
+  BODY* block = own(xtorv::test::makeUnitBlock());
+  SourceModel model = soupOf(recordedModelOf({sheet, block}), Drop::Nothing, 0.0);
+  model.bodies.resize(1);
+  model.bodies[0].lumps.clear();
+  model.bodies[0].shells2D.clear();
+  model.bodies[0].faces.clear();
+  for (std::size_t f = 0; f < model.faces.size(); ++f) model.bodies[0].faces.push_back(static_cast<int>(f));
+
+  const ImportRun run = owned(importThroughConverter(model));
+  ASSERT_EQ(run.bodies().size(), 1u);
+  BODY* body = run.bodies()[0];
+  ASSERT_NE(body->lump(), nullptr);
+  std::vector<std::pair<int, int>> shells;  // faces, free coedges
+  for (SHELL* s = body->lump()->shell(); s != nullptr; s = s->next()) {
+    int faces = 0;
+    const int free = freeCoedgesOf(s, faces);
+    shells.emplace_back(faces, free);
+  }
+  // The ring's two faces sewn along the two sides they share (its outer and inner squares stay free),
+  // the block closed.
+  ASSERT_EQ(shells.size(), 2u);
+  EXPECT_EQ(shells[0].first, 2);
+  EXPECT_GT(shells[0].second, 0);
+  EXPECT_EQ(shells[1], (std::pair<int, int>{6, 0}));
 }
 
 }  // namespace
