@@ -11,13 +11,12 @@
 
 #include "support/framework/SourceModel.h"
 #include "support/kernel/BodyFixtures.h"
+#include "support/kernel/KernelLists.h"
 #include "support/kernel/OcctBody.h"
 #include "veltorv/BODY.h"
-#include "veltorv/ENTITY_LIST.h"
 #include "veltorv/FACE.h"
 #include "veltorv/LUMP.h"
 #include "veltorv/SHELL.h"
-#include "veltorv/api_topology.h"
 #include "xtorv2k/representation/brep_import_kit.h"
 #include "xtorv2k/stitch/stitch_source_kit.h"
 #include "xtorv2k/stitch/stitch_test_kit.h"
@@ -36,12 +35,6 @@ struct SoupImportCase {
   int edges;
   int vertices;
 };
-
-int listed(BODY* body, outcome (*lister)(ENTITY*, ENTITY_LIST&)) {
-  ENTITY_LIST list;
-  lister(body, list);
-  return list.count();
-}
 
 TEST_F(SoupImport, LooseFacesThatCloseComeInAsOneSolid) {
   const SoupImportCase cases[] = {
@@ -72,10 +65,11 @@ TEST_F(SoupImport, LooseFacesThatCloseComeInAsOneSolid) {
     EXPECT_EQ(body->lump()->next(), nullptr);
     ASSERT_NE(body->lump()->shell(), nullptr);
     EXPECT_EQ(body->lump()->shell()->next(), nullptr);
-    EXPECT_EQ(listed(body, api_get_faces), static_cast<int>(model.faces.size()));
+    const std::vector<FACE*> faces = xtorv::test::listedFaces(body);
+    EXPECT_EQ(faces.size(), model.faces.size());
     if (c.edges > 0) {
-      EXPECT_EQ(listed(body, api_get_edges), c.edges);
-      EXPECT_EQ(listed(body, api_get_vertices), c.vertices);
+      EXPECT_EQ(distinctEdges(faces), c.edges);
+      EXPECT_EQ(distinctVertices(faces), c.vertices);
     }
     const Soundness sound = soundnessOf(body, true);
     EXPECT_EQ(sound.faults, "");
