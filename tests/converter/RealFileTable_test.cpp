@@ -52,7 +52,7 @@ struct Row {
 const Row kTable[] = {
     {&kNozzleStep, 1, 1, 1, 1, 1, 1},
     {&kNozzleIges, 1, 1, 1, 1, 1, 0},
-    {&kHammerIges, 1, 1, 1, 1, 0, 0},
+    {&kHammerIges, 1, 1, 1, 1, 1, 0},
     {&kScrewStep, 1, 1, 1, 1, 1, 1},
     {&kLinkrodsStep, 1, 1, 1, 1, 0, 0},
     {&kAssemblyStep, 18, 18, 18, 18, 18, 18},

@@ -81,6 +81,51 @@ TEST(edge_gap, MeasuresTheKnownFaultOfEachFixture) {
   }
 }
 
+// A parameter curve that runs at another pace than its edge strays most between the samples of
+// the edge: the square sheet's first coedge gets a parameter curve along the same side whose pace
+// has a bump (one cubic B-spline basis function) lying between two of the edge's 17 samples. The
+// gap is what 20,000 samples of the same distance find.
+TEST(edge_gap, FindsTheLargestGapBetweenTheSamples) {
+  BODY* body = makeSquareSheet();
+  EDGE* edge = xtorv::test::listedEdges(body).front();
+  COEDGE* coedge = edge->coedge();
+  const surface& sf = coedge->loop()->face()->geometry()->equation();
+  const curve& cu = edge->geometry()->equation();
+  const VELinterval range = coedge->param_range();
+  const double t0 = range.start_pt();
+  const double t1 = range.end_pt();
+  const double h = (t1 - t0) / 16.0;
+  const double a = t0 + 8.1 * h;
+  const double knots[] = {t0, t0, t0, t0, a, a + 0.2 * h, a + 0.4 * h, a + 0.6 * h, a + 0.8 * h, t1, t1, t1, t1};
+  const VELpar_pos from = sf.param(coedge->start()->position());
+  const VELpar_pos to = sf.param(coedge->end()->position());
+  constexpr double kBump = 0.05;
+  VELpar_pos controls[9];
+  for (int i = 0; i < 9; ++i) {
+    // The identity's control points are the knots' Greville points; the bump raises the fifth.
+    const double g = (knots[i + 1] + knots[i + 2] + knots[i + 3]) / 3.0 + (i == 4 ? kBump * (t1 - t0) : 0.0);
+    const double f = (g - t0) / (t1 - t0);
+    controls[i] = VELpar_pos(from.u + f * (to.u - from.u), from.v + f * (to.v - from.v));
+  }
+  bs2_curve paced = bs2_curve_from_par_pos(3, 0, 0, 0, 9, controls, nullptr, 0.0, 13, knots, 0.0);
+  ASSERT_NE(paced, nullptr);
+  coedge->set_geometry(new PCURVE(pcurve(paced, 0.0, sf)));
+  const pcurve& pc = coedge->geometry()->equation();
+  const auto gapAt = [&](double t) {
+    const double edgeParam = coedge->sense() == FORWARD ? t : -t;
+    return (sf.eval_position(pc.eval_position(t)) - cu.eval_position(edge->curve_param(edgeParam))).len();
+  };
+  double dense = 0.0;
+  double coarse = 0.0;
+  for (int i = 0; i <= 20000; ++i) dense = std::fmax(dense, gapAt(t0 + (t1 - t0) * i / 20000.0));
+  for (int i = 0; i <= 16; ++i) coarse = std::fmax(coarse, gapAt(t0 + i * h));
+  // The bump hides between the 17 samples.
+  ASSERT_LT(coarse, 1e-9);
+  ASSERT_GT(dense, 1e-3);
+  EXPECT_NEAR(edge_gap(edge), dense, 1e-6 * dense);
+  api_del_entity(body);
+}
+
 TEST(api_check_edge_errors, ListsAndMendsExactlyTheEdgesBeyondTheTolerance) {
   for (const GapCase& c : kGaps) {
     SCOPED_TRACE(c.name);

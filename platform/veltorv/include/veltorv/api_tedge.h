@@ -6,10 +6,11 @@
 class EDGE;
 class TEDGE;
 
-// The gap of an edge: the largest distance found, at 17 samples along its range, between its
-// curve and each coedge's parameter curve on that coedge's face's surface, and between the curve
-// and the face's surface itself; and at its ends between the curve and its vertices. 0 for null
-// or an edge without curve or finite range.
+// The gap of an edge: the largest distance found between its curve and each coedge's parameter
+// curve on that coedge's face's surface at the same parameter (65 samples along its range, the
+// maximum then sought between the samples round the three largest), between the curve and the
+// face's surface itself (17 samples), and at its ends between the curve and its vertices. 0 for
+// null or an edge without curve or finite range.
 VELTORV_EXPORT double edge_gap(const EDGE* edge);
 
 // Replaces edge by a new TEDGE on the same vertices, curve, sense, convexity and stored range,

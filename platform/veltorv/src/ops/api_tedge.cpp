@@ -31,6 +31,58 @@ using veltorv::detail::fail;
 namespace {
 
 constexpr int kSamples = 16;
+// The parameter curve's image is measured against the curve at more points than the surface
+// (its distance costs no projection), and around its largest samples the maximum is sought
+// between them: a parameter curve that runs at another pace than its edge strays most between
+// samples, and a tolerance that misses that peak does not hold the edge.
+constexpr int kImageSamples = 64;
+constexpr int kRefinedPeaks = 3;
+constexpr int kRefineSteps = 24;
+
+// The largest distance, at the same parameter, between the edge curve and the image of the
+// coedge's parameter curve: sampled, then refined by golden-section search on both sides of the
+// largest samples.
+double imageDeviation(const EDGE* edge, const COEDGE* coedge, const curve& cu, const surface& sf, const pcurve& pc,
+                      const VELinterval& range) {
+  const auto gap = [&](double edgeParam) {
+    const VELposition p = cu.eval_position(edge->curve_param(edgeParam));
+    const double t = coedge->sense() == FORWARD ? edgeParam : -edgeParam;
+    return (sf.eval_position(pc.eval_position(t)) - p).len();
+  };
+  std::vector<double> samples(kImageSamples + 1);
+  double worst = 0.0;
+  for (int i = 0; i <= kImageSamples; ++i) {
+    samples[static_cast<std::size_t>(i)] = gap(range.interpolate(static_cast<double>(i) / kImageSamples));
+    worst = std::max(worst, samples[static_cast<std::size_t>(i)]);
+  }
+  std::vector<int> order(samples.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
+  std::partial_sort(order.begin(), order.begin() + kRefinedPeaks, order.end(),
+                    [&](int a, int b) { return samples[static_cast<std::size_t>(a)] > samples[static_cast<std::size_t>(b)]; });
+  constexpr double kGolden = 0.381966011250105;
+  for (int k = 0; k < kRefinedPeaks; ++k) {
+    const int i = order[static_cast<std::size_t>(k)];
+    for (int side : {-1, 1}) {
+      const int j = i + side;
+      if (j < 0 || j > kImageSamples) continue;
+      double lo = range.interpolate(static_cast<double>(std::min(i, j)) / kImageSamples);
+      double hi = range.interpolate(static_cast<double>(std::max(i, j)) / kImageSamples);
+      for (int step = 0; step < kRefineSteps; ++step) {
+        const double a = lo + kGolden * (hi - lo);
+        const double b = hi - kGolden * (hi - lo);
+        const double ga = gap(a);
+        const double gb = gap(b);
+        worst = std::max(worst, std::max(ga, gb));
+        if (ga > gb) {
+          hi = b;
+        } else {
+          lo = a;
+        }
+      }
+    }
+  }
+  return worst;
+}
 
 // The largest gap between the edge curve and what the coedge says of it on its face.
 double coedgeDeviation(const EDGE* edge, const COEDGE* coedge) {
@@ -42,17 +94,16 @@ double coedgeDeviation(const EDGE* edge, const COEDGE* coedge) {
   const FACE* face = loop != nullptr ? loop->face() : nullptr;
   const surface* sf = face != nullptr && face->geometry() != nullptr ? &face->geometry()->equation() : nullptr;
   const PCURVE* pc = coedge->geometry();
+  if (sf == nullptr) return 0.0;
   double worst = 0.0;
   for (int i = 0; i <= kSamples; ++i) {
     const double edgeParam = range.interpolate(static_cast<double>(i) / kSamples);
     const VELposition p = cu.eval_position(edge->curve_param(edgeParam));
-    if (sf == nullptr) continue;
     VELposition foot;
     if (sf->point_perp(p, foot, nullptr, nullptr, nullptr)) worst = std::max(worst, (foot - p).len());
-    if (pc != nullptr && !pc->equation().empty()) {
-      const double t = coedge->sense() == FORWARD ? edgeParam : -edgeParam;
-      worst = std::max(worst, (sf->eval_position(pc->equation().eval_position(t)) - p).len());
-    }
+  }
+  if (pc != nullptr && !pc->equation().empty()) {
+    worst = std::max(worst, imageDeviation(edge, coedge, cu, *sf, pc->equation(), range));
   }
   return worst;
 }
