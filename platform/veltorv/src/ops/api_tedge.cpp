@@ -143,8 +143,8 @@ void takePlace(COEDGE* coedge, COEDGE* replacement) {
 // Projects the coedge's parameter curve. On a periodic surface whose plain coedges go without
 // curves, a curve projected on its own lands in whichever period its start gives, and two such
 // curves of one loop can end up a period apart; so the loop's coedges are projected in order
-// from its start up to this one, each seeded by the curve before, and the plain coedges' curves
-// made only to carry the period along are dropped again.
+// up to this one, each seeded by the curve before, and the plain coedges' curves made only to
+// carry the period along are dropped again.
 bool projectInItsLoop(COEDGE* coedge) {
   LOOP* loop = coedge->loop();
   const FACE* face = loop->face();
@@ -152,9 +152,17 @@ bool projectInItsLoop(COEDGE* coedge) {
   if (sf == nullptr || sf->parametric() || !(sf->periodic_u() || sf->periodic_v())) {
     return sg_add_pcurve_to_coedge(coedge, 0, 0, 0, false).ok();
   }
+  // The walk starts after the nearest coedge before this one that has a curve (its period is
+  // the loop's already), or at the loop's start.
+  COEDGE* from = coedge;
+  for (std::size_t steps = 0; from != loop->start() && steps < 100000; ++steps) {
+    COEDGE* before = from->previous();
+    if (before == nullptr || before == coedge || before->geometry() != nullptr) break;
+    from = before;
+  }
   std::vector<COEDGE*> carriers;
   bool made = false;
-  COEDGE* c = loop->start();
+  COEDGE* c = from;
   for (std::size_t steps = 0; c != nullptr; ++steps) {
     if (c->geometry() == nullptr && c->edge() != nullptr && c->edge()->geometry() != nullptr) {
       const bool ok = sg_add_pcurve_to_coedge(c, 0, 0, 0, false).ok();
@@ -164,7 +172,7 @@ bool projectInItsLoop(COEDGE* coedge) {
     if (c == coedge) break;
     c = c->next();
     // A loop that does not lead round to the coedge: project it alone.
-    if (c == loop->start() || steps > 100000) {
+    if (c == from || steps > 100000) {
       c = nullptr;
     }
   }
