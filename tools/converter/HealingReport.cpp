@@ -51,7 +51,10 @@ std::string BodyHealing::text() const {
   if (edgesTolerized > 0) parts.push_back(counted(edgesTolerized, "edge", "edges", "tolerized"));
   if (verticesTolerized > 0) parts.push_back(counted(verticesTolerized, "vertex", "vertices", "tolerized"));
   if (verticesMerged > 0) parts.push_back(counted(verticesMerged, "vertex", "vertices", "merged"));
-  if (edgesJoined > 0) parts.push_back(counted(edgesJoined, "edge", "edges", "joined to its neighbour"));
+  if (edgesJoined > 0) {
+    parts.push_back(edgesJoined == 1 ? "1 edge joined to its neighbour"
+                                     : std::to_string(edgesJoined) + " edges joined to their neighbours");
+  }
   if (facesSplit > 0) {
     parts.push_back(counted(facesSplit, "face", "faces", "split") + " (" + std::to_string(facesMade) +
                     (facesMade == 1 ? " new face)" : " new faces)"));
@@ -63,13 +66,6 @@ std::string BodyHealing::text() const {
   if (!line.empty()) line += ": ";
   for (std::size_t i = 0; i < parts.size(); ++i) line += (i == 0 ? "" : ", ") + parts[i];
   return line;
-}
-
-void HealingRecorder::clear() {
-  open_.clear();
-  steps_.clear();
-  changes_.clear();
-  naming_.clear();
 }
 
 void HealingRecorder::add(Kind kind, ENTITY* entity, int pieces) {

@@ -41,7 +41,6 @@ class HealingRecorder {
   // What changed in each of the bodies, in their order; what changed in bodies that are not among
   // them (deleted or merged away since) goes to elsewhere when it is given.
   std::vector<BodyHealing> report(const std::vector<BODY*>& bodies, BodyHealing* elsewhere = nullptr) const;
-  void clear();
 
  private:
   enum class Kind { EdgeTolerized, VertexTolerized, VertexMerged, EdgeJoined, FaceSplit, FaceRemoved };
