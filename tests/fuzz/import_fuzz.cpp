@@ -170,10 +170,6 @@ struct KnownFinding {
   const char* what;
 };
 const KnownFinding kKnownFindings[] = {
-    // An edge listing another edge's coedge: both edges claim it, and with healing on the one
-    // that loses it can be left alive outside the body with its vertices (the two-lump blocks
-    // with edges[19].coedges[1] = 13 and the rest of run 16826).
-    {"edges[].coedges[] = ", "an edge that loses its coedge to another is left alive"},
     // A curve answered as a kind whose data it lacks: with healing on, the standard repair gives
     // the edge the intersection of its faces' surfaces, which OCCT's intersector takes over 15 s
     // to find for two spline faces of the nozzle (run 5092: curves[16].type = 3).

@@ -10,6 +10,26 @@
 #include "veltorv/VELinterval.h"
 #include "xkern2k/QIROBRepExporter.h"
 
+namespace {
+
+// Whether the source puts the coedge on another edge that lists it too: two edges claiming one
+// coedge would both tie it into their partner rings, and the one that loses it is left holding
+// a ring of another edge's coedges (and, once healing rebuilds the rings, outside the body). An
+// answer naming no edge that lists the coedge is no claim.
+bool belongsToAnotherEdge(QIROBRepExporter* exporter, const QIROIdentifier& edge, const QIROIdentifier& coedge) {
+  QIROIdentifier owner;
+  if (exporter->GetEdgeFromCoedge(coedge, owner) != QIROResult::Ok || !owner.IsValid() || owner == edge) return false;
+  int n = 0;
+  exporter->GetNumberOfCoedgesFromEdge(owner, n);
+  for (int i = 0; i < n; ++i) {
+    QIROIdentifier listed;
+    if (exporter->GetCoedgeFromEdge(owner, i, listed) == QIROResult::Ok && listed == coedge) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 void QIROTorvEdgeCatalogue::CreatePair(Pair*& out, KeyHandle key) {
   if (key.IsValid()) out = new QIROTorvEdgePair(std::move(key), this);
 }
@@ -61,7 +81,7 @@ void QIROTorvEdgePair::Connect() {
     QIROIdentifier id;
     exporter->GetCoedgeFromEdge(source, i, id);
     COEDGE* coedge = creator->GetCoedge(id, false);
-    if (coedge == nullptr) continue;
+    if (coedge == nullptr || belongsToAnotherEdge(exporter, source, id)) continue;
     if (edge->coedge() == nullptr) edge->set_coedge(coedge);
     coedge->set_edge(edge);
     QIROIdentifier partner;
@@ -74,3 +94,4 @@ void QIROTorvEdgePair::Connect() {
   exporter->GetPartnerFromCoedge(previousId, partner);
   if (previous != nullptr && previous != edge->coedge()) previous->set_partner(edge->coedge());
 }
+

@@ -57,6 +57,11 @@ const FuzzedCase kCases[] = {
     // coedges only a branch reached were marked for a wire that does not list them.
     {"WireEdgeEndingAtItsStart", [] { return xtorv::test::makeTriangleWire(); },
      [](SourceModel& m) { m.edges[0].end = m.edges[0].start; }, true},
+    // An edge listing, in place of its second coedge, a coedge the source puts on another edge:
+    // both edges took it, and once healing rebuilt the rings the one that lost it was left
+    // outside the body with its vertices (the two-lump blocks, healing on).
+    {"EdgeClaimingAnotherEdgesCoedge", [] { return xtorv::test::makeTwoLumpBlocks(); },
+     [](SourceModel& m) { m.edges[19].coedges[1] = 13; }, true},
 };
 
 class FuzzedImport : public ImportTest, public ::testing::WithParamInterface<FuzzedCase> {};
