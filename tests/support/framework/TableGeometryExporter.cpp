@@ -23,6 +23,11 @@ T* arrayOf(const std::vector<T>& from, std::size_t count) {
   return made;
 }
 
+// A source hands out what it holds: a surface whose counts call for more control points than
+// any model this source is filled with could hold (a recorded body has thousands) is a query the
+// source fails, not an array to make (a count near the largest int asks for hundreds of GB).
+constexpr std::size_t kMostValues = std::size_t{1} << 24;
+
 template <class T>
 void release(T*& array) {
   delete[] array;
@@ -433,6 +438,7 @@ VELIResult TableGeometryExporter::GetNurbsSurfaceData(
   const SourceNurbsSurface& data = *record->nurbs;
   const std::size_t count = static_cast<std::size_t>(std::max(data.nu, 0)) *
                             static_cast<std::size_t>(std::max(data.nv, 0));
+  if (count > kMostValues) return QIROResult::Failure;
   uDegree = data.uDegree;
   vDegree = data.vDegree;
   nu = data.nu;

@@ -11,6 +11,7 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "qirogeometry/Gk_Domain.h"
@@ -631,6 +632,44 @@ TEST(TableGeometryExporter, AnswersOnlyTheDataOfTheKindItHas) {
   QIROAttributeExporter* attributes = nullptr;
   ASSERT_EQ(s.geometry().GetAttributeExporter(attributes), 0u);
   EXPECT_EQ(attributes, &s.attributes());
+}
+
+// A source hands out what it holds: counts that one more row pads with zeros are answered, counts
+// near the largest int (the import fuzz's) are a failed query, not an array of hundreds of GB.
+TEST(TableGeometryExporter, RefusesSurfaceCountsNoSourceCouldHold) {
+  SourceModel model = makeUnitBlockSource();
+  SourceNurbsSurface patch;
+  patch.uDegree = 1;
+  patch.vDegree = 1;
+  patch.nu = 2;
+  patch.nv = 2;
+  patch.controlPoints = {0, 0, 0, 1, 0, 0, 0, 1, 0, 1, 1, 0};
+  patch.uKnots = {0, 1};
+  patch.uMultiplicities = {2, 2};
+  patch.vKnots = {0, 1};
+  patch.vMultiplicities = {2, 2};
+  model.surfaces[0].nurbs = patch;
+  for (const auto& [nu, answered] : {std::pair{3, true}, std::pair{2147483647, false}}) {
+    SCOPED_TRACE(nu);
+    model.surfaces[0].nurbs->nu = nu;
+    Source s(model);
+    int ud = 0, vd = 0, n = 0, m = 0, nuk = 0, nvk = 0, uc = 0, vc = 0;
+    double* points = nullptr;
+    double* weights = nullptr;
+    double* uk = nullptr;
+    double* vk = nullptr;
+    int* um = nullptr;
+    int* vm = nullptr;
+    const VELIResult result = s.geometry().GetNurbsSurfaceData(s.brep().identifierOf({SourceKind::Surface, 0}), ud, vd,
+                                                               n, m, points, weights, nuk, uk, um, nvk, vk, vm, uc, vc);
+    EXPECT_EQ(result == 0u, answered);
+    if (answered) {
+      EXPECT_EQ(points[3 * 2 * 2 + 5], 0.0) << "the row beyond the source's points is zeros";
+      EXPECT_EQ(s.geometry().DeleteNurbsSurfaceData(points, weights, uk, um, vk, vm), 0u);
+    } else {
+      EXPECT_EQ(points, nullptr);
+    }
+  }
 }
 
 }  // namespace
