@@ -44,11 +44,10 @@ struct Row {
   const char* benchmarkOnly = nullptr;
 };
 
-// What the road achieves today: halter comes out inside out; nozzle.igs comes out 3e-5 larger
-// than OCCT reads it; hammer's faces are sewn into a solid whose parameter curves lie up to 0.3
-// off their edges, farther than the edges' tolerance; linkrods keeps the file's own parameter
-// curves on its spline faces, which OCCT refuses (the halves of circles split at their seam each
-// carry the whole arc, others run at another pace).
+// What the road achieves today: nozzle.igs comes out 1e-5 apart from OCCT's reading (OCCT's own
+// measure of a face with a densely projected parameter curve); hammer's faces, sewn into a solid
+// across gaps of up to 0.3, come out 3e-5 smaller; linkrods keeps a face OCCT refuses (a cylinder
+// of several loops whose tolerant coedges carry projected curves).
 const Row kTable[] = {
     {&kNozzleStep, 1, 1, 1, 1, 1, 1},
     {&kNozzleIges, 1, 1, 1, 1, 1, 0},
