@@ -88,4 +88,27 @@ double curveFoot(const CurveEvaluator& eval, const VELposition& p, double t, dou
   return t;
 }
 
+SurfaceFootStep surfaceFootStep(const VELvector& r, const VELvector d1[2], const VELvector d2[3]) {
+  SurfaceFootStep step;
+  step.fu = r % d1[0];
+  step.fv = r % d1[1];
+  step.a = d1[0] % d1[0] + r % d2[0];
+  step.b = d1[0] % d1[1] + r % d2[1];
+  step.c = d1[1] % d1[1] + r % d2[2];
+  step.det = step.a * step.c - step.b * step.b;
+  if (step.det > 0.0 && step.a > 0.0) {
+    step.du = -(step.c * step.fu - step.b * step.fv) / step.det;
+    step.dv = -(step.a * step.fv - step.b * step.fu) / step.det;
+    step.ok = true;
+    return step;
+  }
+  // Not convex here: a steepest-descent step scaled by the first fundamental form.
+  const double g = d1[0] % d1[0] + d1[1] % d1[1];
+  if (!(g > 0.0)) return step;
+  step.du = -step.fu / g;
+  step.dv = -step.fv / g;
+  step.ok = true;
+  return step;
+}
+
 }  // namespace veltorv::detail

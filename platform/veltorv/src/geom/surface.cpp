@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "geom/numerics.h"
+
 surface::~surface() = default;
 
 int surface::evaluate(const VELpar_pos& uv, VELposition& pos, VELvector* derivs, int nd, int) const {
@@ -155,25 +157,9 @@ VELpar_pos surface::newton_foot(const VELposition& p, VELpar_pos uv, double* dis
     VELposition s;
     VELvector d1[2], d2[3];
     eval(uv, s, d1, d2);
-    const VELvector r = s - p;
-    const double fu = r % d1[0];
-    const double fv = r % d1[1];
-    const double a = d1[0] % d1[0] + r % d2[0];
-    const double b = d1[0] % d1[1] + r % d2[1];
-    const double c = d1[1] % d1[1] + r % d2[2];
-    const double det = a * c - b * b;
-    double du, dv;
-    if (det > 0.0 && a > 0.0) {
-      du = -(c * fu - b * fv) / det;
-      dv = -(a * fv - b * fu) / det;
-    } else {
-      // Not convex here: a steepest-descent step scaled by the first fundamental form.
-      const double g = d1[0] % d1[0] + d1[1] % d1[1];
-      if (!(g > 0.0)) break;
-      du = -fu / g;
-      dv = -fv / g;
-    }
-    VELpar_pos next(uv.u + du, uv.v + dv);
+    const veltorv::detail::SurfaceFootStep step = veltorv::detail::surfaceFootStep(s - p, d1, d2);
+    if (!step.ok) break;
+    VELpar_pos next(uv.u + step.du, uv.v + step.dv);
     if (!natural_periodic_u() && ru.finite()) next.u = std::clamp(next.u, ru.start_pt(), ru.end_pt());
     if (!natural_periodic_v() && rv.finite()) next.v = std::clamp(next.v, rv.start_pt(), rv.end_pt());
     if (!std::isfinite(next.u) || !std::isfinite(next.v)) break;

@@ -28,6 +28,7 @@
 #include "veltorv/pcurve.h"
 #include "veltorv/spline.h"
 #include "veltorv/surface.h"
+#include "geom/numerics.h"
 #include "ops/ops_errors.h"
 
 using veltorv::detail::allocated;
@@ -82,23 +83,10 @@ bool footNear(const surface& sf, const Bounds& b, const VELposition& p, VELpar_p
     VELposition q;
     VELvector d1[2], d2[3];
     sf.eval(VELpar_pos(u, v), q, d1, d2);
-    const VELvector r = q - p;
-    const double fu = r % d1[0], fv = r % d1[1];
-    const double a = d1[0] % d1[0] + r % d2[0];
-    const double c = d1[1] % d1[1] + r % d2[2];
-    const double m = d1[0] % d1[1] + r % d2[1];
-    const double det = a * c - m * m;
-    double du, dv;
-    if (det > 0.0 && a > 0.0) {
-      du = -(c * fu - m * fv) / det;
-      dv = -(a * fv - m * fu) / det;
-    } else {
-      const double g = d1[0] % d1[0] + d1[1] % d1[1];
-      if (!(g > 0.0)) return false;
-      du = -fu / g;
-      dv = -fv / g;
-    }
-    double nu = u + du, nv = v + dv;
+    const veltorv::detail::SurfaceFootStep step = veltorv::detail::surfaceFootStep(q - p, d1, d2);
+    if (!step.ok) return false;
+    const double fu = step.fu, fv = step.fv, a = step.a, c = step.c, det = step.det;
+    double nu = u + step.du, nv = v + step.dv;
     const bool outU = b.boundedU && (nu < b.u0 || nu > b.u1);
     if (outU) {
       nu = std::clamp(nu, b.u0, b.u1);
