@@ -1,5 +1,6 @@
 #include "util/tv_fixpcurve.h"
 
+#include <cmath>
 #include <vector>
 
 #include "qirobase/QIROWeightPoint2D.h"
@@ -84,6 +85,25 @@ void Tv_FixPCurve::FixPCurveOnParametricSurface(COEDGE* coedge) {
   // The curve's own range (its spline's, turned round and moved as the pcurve is) is what has
   // to match.
   if (eq.empty() || !range.finite() || eq.param_range() == range) return;
+  // A curve that covers more than the coedge, at the coedge's parameters (a file's curve of a
+  // whole arc that its edge uses part of), is cut down to the coedge's part: stretched onto the
+  // range it would lay the whole arc along part of the edge. On a periodic edge curve (a circle
+  // split where its parameter starts again) the part may lie a period away.
+  const VELinterval covered = eq.param_range();
+  const double slack = 1e-9 * (1.0 + std::fabs(range.start_pt()) + std::fabs(range.end_pt()));
+  const double period = coedge->edge()->geometry()->equation().param_period();
+  for (int k : {0, -1, 1}) {
+    if (eq.periodic() || (k != 0 && !(period > 0.0))) break;
+    const double shift = k * period;
+    if (covered.start_pt() > range.start_pt() + shift + slack || covered.end_pt() < range.end_pt() + shift - slack) {
+      continue;
+    }
+    pcurve cut = eq;
+    if (!cut.trim(VELinterval(range.start_pt() + shift, range.end_pt() + shift))) continue;
+    if (shift != 0.0) cut.reparam(range.start_pt(), range.end_pt());
+    geometry->set_def(cut);
+    return;
+  }
   bs2_curve copy = bs2_curve_copy(eq.cur());
   if (eq.reversed()) bs2_curve_reverse(copy);
   bs2_curve_shift(copy, eq.offset());

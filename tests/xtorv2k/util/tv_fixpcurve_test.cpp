@@ -124,6 +124,20 @@ TEST_F(FixPCurveTest, ParameterCurvesAreBroughtOntoTheirCoedgesRange) {
   Tv_FixPCurve::FixPCurveOnParametricSurface(coedge->edge());
   EXPECT_TRUE(coedge->geometry()->equation().param_range() == own);
   EXPECT_LT(deviation(coedge), VELresfit);
+  // A curve that runs on past the coedge at its parameters (the whole arc of a file's curve,
+  // of which the edge uses one end) is cut to the coedge's part, not squeezed onto it.
+  {
+    const pcurve& given = coedge->geometry()->equation();
+    const VELpar_pos p0 = given.eval_position(own.start_pt());
+    const VELpar_pos p1 = given.eval_position(own.end_pt());
+    const VELpar_pos before(2.0 * p0.u - p1.u, 2.0 * p0.v - p1.v);
+    const surface* on = given.surf();
+    coedge->geometry()->set_def(
+        pcurve(bs2_curve_make_line(before, p1, own.start_pt() - own.length(), own.end_pt()), 0.0, *on));
+    Tv_FixPCurve::FixPCurveOnParametricSurface(coedge->edge());
+    EXPECT_TRUE(coedge->geometry()->equation().param_range() == own);
+    EXPECT_LT(deviation(coedge), VELresabs);
+  }
   // A coedge already on its range keeps its curve.
   const bs2_curve before = coedge->geometry()->equation().cur();
   Tv_FixPCurve::FixPCurveOnParametricSurface(coedge);
