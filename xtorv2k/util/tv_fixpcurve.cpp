@@ -85,10 +85,11 @@ void Tv_FixPCurve::FixPCurveOnParametricSurface(COEDGE* coedge) {
   // The curve's own range (its spline's, turned round and moved as the pcurve is) is what has
   // to match.
   if (eq.empty() || !range.finite() || eq.param_range() == range) return;
-  // A curve that covers more than the coedge, at the coedge's parameters (a file's curve of a
-  // whole arc that its edge uses part of), is cut down to the coedge's part: stretched onto the
-  // range it would lay the whole arc along part of the edge. On a periodic edge curve (a circle
-  // split where its parameter starts again) the part may lie a period away.
+  // A curve that covers more than the coedge at the coedge's parameters (a file's curve of a
+  // whole arc that its edge uses part of) is left so: stretched onto the range it would lay the
+  // whole arc along part of the edge. On a periodic edge curve (a circle split where its
+  // parameter starts again) the part may lie a period away: the curve is moved by that period.
+  // Nothing is cut away, since the edge's range may not be its last yet.
   const VELinterval covered = eq.param_range();
   const double slack = 1e-9 * (1.0 + std::fabs(range.start_pt()) + std::fabs(range.end_pt()));
   const double period = coedge->edge()->geometry()->equation().param_period();
@@ -98,10 +99,10 @@ void Tv_FixPCurve::FixPCurveOnParametricSurface(COEDGE* coedge) {
     if (covered.start_pt() > range.start_pt() + shift + slack || covered.end_pt() < range.end_pt() + shift - slack) {
       continue;
     }
-    pcurve cut = eq;
-    if (!cut.trim(VELinterval(range.start_pt() + shift, range.end_pt() + shift))) continue;
-    if (shift != 0.0) cut.reparam(range.start_pt(), range.end_pt());
-    geometry->set_def(cut);
+    if (shift == 0.0) return;
+    pcurve moved = eq;
+    moved.reparam(covered.start_pt() - shift, covered.end_pt() - shift);
+    geometry->set_def(moved);
     return;
   }
   bs2_curve copy = bs2_curve_copy(eq.cur());

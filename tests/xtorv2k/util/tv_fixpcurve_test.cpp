@@ -125,7 +125,7 @@ TEST_F(FixPCurveTest, ParameterCurvesAreBroughtOntoTheirCoedgesRange) {
   EXPECT_TRUE(coedge->geometry()->equation().param_range() == own);
   EXPECT_LT(deviation(coedge), VELresfit);
   // A curve that runs on past the coedge at its parameters (the whole arc of a file's curve,
-  // of which the edge uses one end) is cut to the coedge's part, not squeezed onto it.
+  // of which the edge uses one end) keeps its pace, not squeezed onto the coedge.
   {
     const pcurve& given = coedge->geometry()->equation();
     const VELpar_pos p0 = given.eval_position(own.start_pt());
@@ -135,7 +135,6 @@ TEST_F(FixPCurveTest, ParameterCurvesAreBroughtOntoTheirCoedgesRange) {
     coedge->geometry()->set_def(
         pcurve(bs2_curve_make_line(before, p1, own.start_pt() - own.length(), own.end_pt()), 0.0, *on));
     Tv_FixPCurve::FixPCurveOnParametricSurface(coedge->edge());
-    EXPECT_TRUE(coedge->geometry()->equation().param_range() == own);
     EXPECT_LT(deviation(coedge), VELresabs);
   }
   // A coedge already on its range keeps its curve.
