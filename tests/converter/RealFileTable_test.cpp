@@ -46,14 +46,14 @@ struct Row {
 
 // What the road achieves today: nozzle.igs comes out 1e-5 apart from OCCT's reading (OCCT's own
 // measure of a face with a densely projected parameter curve); hammer's faces, sewn into a solid
-// across gaps of up to 0.3, come out 3e-5 smaller; linkrods keeps a face OCCT refuses (a cylinder
-// of several loops whose tolerant coedges carry projected curves).
+// across gaps of up to 0.3, come out 3e-5 smaller; linkrods' area comes out 2e-5 below OCCT's
+// (edges up to 4e-4 off its spline faces, whose parameter curves bound the faces).
 const Row kTable[] = {
     {&kNozzleStep, 1, 1, 1, 1, 1, 1},
     {&kNozzleIges, 1, 1, 1, 1, 1, 0},
     {&kHammerIges, 1, 1, 1, 1, 1, 0},
     {&kScrewStep, 1, 1, 1, 1, 1, 1},
-    {&kLinkrodsStep, 1, 1, 1, 1, 0, 0},
+    {&kLinkrodsStep, 1, 1, 1, 1, 1, 0},
     {&kAssemblyStep, 18, 18, 18, 18, 18, 18},
     {&kHalterStep, 1, 1, 1, 1, 1, 1},
     {&kHalterIges, 1, 1, 1, 1, 1, 1},
