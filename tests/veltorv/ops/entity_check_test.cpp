@@ -23,6 +23,7 @@
 #include "veltorv/LOOP.h"
 #include "veltorv/LUMP.h"
 #include "veltorv/PCURVE.h"
+#include "veltorv/PLANE.h"
 #include "veltorv/SHELL.h"
 #include "veltorv/SURFACE.h"
 #include "veltorv/VERTEX.h"
@@ -34,6 +35,7 @@
 #include "veltorv/insanity_list.h"
 #include "veltorv/message_module.h"
 #include "veltorv/pcurve.h"
+#include "veltorv/surface.h"
 
 namespace {
 
@@ -42,7 +44,8 @@ using namespace xtorv::test;
 constexpr double kPi = 3.14159265358979323846;
 
 // The kernel's entity-check faults (their positions in the insanity module) and the body
-// checker's kind each one stands for; the kernel's last two have no counterpart there.
+// checker's kind each one stands for; the kernel's vertex without point, vertex at a non-finite
+// position and edge off its face's surface have no counterpart there.
 const std::map<int, BodyFault> kOracleKind = {
     {1, BodyFault::FaceWithoutSurface}, {3, BodyFault::CoedgeWithoutEdge},
     {4, BodyFault::VertexEdgeList},     {5, BodyFault::BrokenChain},
@@ -329,6 +332,16 @@ const Broken kBroken[] = {
        return std::function<void()>([s, uses] { s->set_use_count(uses); });
      },
      21},
+    // The sheet's face moved off its edges.
+    {"EdgeOffItsFace", makeSquareSheet,
+     [](BODY* b, const ENTITY*& where) {
+       FACE* f = firstFace(b);
+       where = f->loop()->start();
+       const VELunit_vector normal = f->geometry()->equation().eval_normal(VELpar_pos(0.0, 0.0));
+       f->set_geometry(new PLANE(VELposition(0.0, 0.0, 0.01), normal));
+       return std::function<void()>();
+     },
+     23},
     {"VertexAtNaN", makeSquareSheet,
      [](BODY* b, const ENTITY*& where) {
        VERTEX* v = vertexAt(b, VELposition(0, 0, 0));
@@ -355,7 +368,7 @@ TEST(EntityCheck, NamesEveryFaultOfABrokenBodyThatTheBodyCheckerSees) {
                                                      << text(named);
     // Each fault has its own name and text in the module.
     EXPECT_STRNE(message_module::text(code(c.position)), ("entity check fault " + std::to_string(c.position)).c_str());
-    // The body checker sees the fault too (the kernel's own last two aside), and nothing the
+    // The body checker sees the fault too (the kernel's own three aside), and nothing the
     // kernel's check does not name.
     const auto kind = kOracleKind.find(c.position);
     if (kind != kOracleKind.end()) {

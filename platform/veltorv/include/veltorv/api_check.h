@@ -24,7 +24,8 @@ class insanity_list;
 // - geometry: a face without surface (1); a vertex without point (2) or at a position that is not
 //   finite (22), or farther from the curve of one of its edges than the edge's tolerance (14); an
 //   edge without a finite range (15) or whose curve at the ends of its range is farther from its
-//   vertices than its tolerance (16); a coedge's parameter curve whose image strays from the
+//   vertices than its tolerance (16); a coedge whose edge strays from its face's surface by more
+//   than the edge's tolerance inside its range (23); a coedge's parameter curve whose image strays from the
 //   edge's curve by more than VELresfit or the edge's tolerance (17), that does not cover the
 //   coedge's range (not periodic, by more than the edge's tolerance along the edge; 18); a
 //   loop that wraps round its closed surface more than once in a direction (19).

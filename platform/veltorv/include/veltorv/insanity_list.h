@@ -3,7 +3,7 @@
 // insanity message module veltorv_insanity_errmod (message_code of the fault's index) with the
 // entity where it was found, in a singly linked list in the order found.
 //
-// The entity check (api_check_entity, veltorv/api_check.h) names its faults at indices 1 to 22.
+// The entity check (api_check_entity, veltorv/api_check.h) names its faults at indices 1 to 23.
 // Fault indices of the checks here (sg_check_coedge, sg_check_conical_face):
 //   27  the coedge's end vertex is tolerant, but its tolerance does not cover its gap
 //   38  the coedge's edge (not tolerant) strays from the coedge's face, or its parameter curve

@@ -154,7 +154,10 @@ private:
         if (balance->find(e) == balance->end()) shellEdges_.push_back(e);
         (*balance)[e] += c->sense() == FORWARD ? 1 : -1;
       }
-      if (sf != nullptr) pcurveFit(c, *sf);
+      if (sf != nullptr) {
+        pcurveFit(c, *sf);
+        onSurface(c, *sf);
+      }
     }
     if (sf != nullptr) loopInParameters(l, ring, *sf);
   }
@@ -325,6 +328,25 @@ private:
     if (!within(worst, std::max(VELresfit, e->get_tolerance()) * (1.0 + 1e-9))) add(kPcurveOffEdge, c);
   }
 
+  // The coedge's edge lies on its face's surface within the edge's tolerance, at points inside
+  // its range (a coedge without parameter curve says nothing else about it).
+  void onSurface(COEDGE* c, const surface& sf) {
+    const EDGE* e = c->edge();
+    if (e == nullptr || e->geometry() == nullptr || !onSurfaceChecked_.insert(c).second) return;
+    const VELinterval range = e->param_range();
+    if (!range.finite() || !(range.length() > 0.0)) return;
+    const curve& cu = e->geometry()->equation();
+    const double tol = toleranceOf(e);
+    for (const double at : {0.25, 0.5, 0.75}) {
+      const VELposition p = cu.eval_position(e->curve_param(range.interpolate(at)));
+      VELposition foot;
+      if (!sf.point_perp(p, foot, nullptr, nullptr, nullptr) || !within((foot - p).len(), tol)) {
+        add(kEdgeOffSurface, c);
+        return;
+      }
+    }
+  }
+
   void refer(ENTITY* geometry) {
     if (references_.find(geometry) == references_.end()) geometryOrder_.push_back(geometry);
     ++references_[geometry];
@@ -392,6 +414,7 @@ private:
   std::unordered_set<const VERTEX*> vertices_;
   std::vector<VERTEX*> vertexOrder_;
   std::unordered_set<const VERTEX*> offCurve_;
+  std::unordered_set<const COEDGE*> onSurfaceChecked_;
   std::unordered_map<const VERTEX*, std::unordered_set<const EDGE*>> edgesAt_;
   std::unordered_map<const ENTITY*, int> references_;
   std::vector<ENTITY*> geometryOrder_;

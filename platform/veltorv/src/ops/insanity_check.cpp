@@ -69,6 +69,7 @@ const char* const (*insanityMessages())[2] {
         {kShellNotClosed, "shell of single-sided faces is not closed"},
         {kGeometryUseCount, "geometry has fewer uses than references"},
         {kVertexNotFinite, "vertex lies at a position that is not finite"},
+        {kEdgeOffSurface, "coedge's edge strays from the surface of its face"},
         {kEndVertexTolerance, "coedge's end vertex tolerance does not cover its gap"},
         {kEdgeOffFace, "edge strays from its face or parameter curve"},
         {kStartVertexTolerance, "coedge's start vertex tolerance does not cover its gap"},

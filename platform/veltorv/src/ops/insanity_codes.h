@@ -29,6 +29,7 @@ constexpr int kLoopTornInParameters = 19;
 constexpr int kShellNotClosed = 20;
 constexpr int kGeometryUseCount = 21;
 constexpr int kVertexNotFinite = 22;
+constexpr int kEdgeOffSurface = 23;
 
 // Coedge and cone checks.
 constexpr int kEndVertexTolerance = 27;
