@@ -15,6 +15,7 @@
 
 #include "ImportRoad.h"
 #include "occtexchange/OcctFixedRead.h"
+#include "occtexchange/OcctShape.h"
 #include "support/files/RealFiles.h"
 #include "support/kernel/BodyChecker.h"
 #include "veltorv/BODY.h"
@@ -50,8 +51,8 @@ struct Row {
 // (edges up to 4e-4 off its spline faces, whose parameter curves bound the faces).
 const Row kTable[] = {
     {&kNozzleStep, 1, 1, 1, 1, 1, 1},
-    {&kNozzleIges, 1, 1, 1, 1, 1, 0},
-    {&kHammerIges, 1, 1, 1, 1, 1, 0},
+    {&kNozzleIges, 1, 1, 1, 1, 1, 1},
+    {&kHammerIges, 1, 1, 1, 1, 1, 1},
     {&kScrewStep, 1, 1, 1, 1, 1, 1},
     {&kLinkrodsStep, 1, 1, 1, 1, 1, 0},
     {&kAssemblyStep, 18, 18, 18, 18, 18, 18},
@@ -59,8 +60,28 @@ const Row kTable[] = {
     {&kHalterIges, 1, 1, 1, 1, 1, 1},
 };
 
-bool close(double value, double reference) {
-  return std::fabs(value - reference) <= 1e-6 * std::max(1.0, std::fabs(reference));
+bool close(double value, double reference, double within = 1e-6) {
+  return std::fabs(value - reference) <= within * std::max(1.0, std::fabs(reference));
+}
+
+// OCCT's plain measure is itself off by some 1e-5 on rational spline faces, by amounts that depend
+// on how the boundary curves are represented (nozzle.igs: our export and OCCT's read are both
+// 4e-5 short, apart by 1.4e-5, and agree to 3e-11 by the adaptive measure). Where the plain
+// figures differ by no more than that, the adaptive measure decides; it is slow on large spline
+// models, so only then.
+constexpr double kPlainMeasureSpread = 1e-4;
+constexpr double kAdaptiveAccuracy = 1e-7;
+
+bool sameSize(const OcctShape& ours, const OcctShape& theirs) {
+  const double volume = ours.volume();
+  const double area = ours.area();
+  if (close(volume, theirs.volume()) && close(area, theirs.area())) return true;
+  if (!close(volume, theirs.volume(), kPlainMeasureSpread) ||
+      !close(area, theirs.area(), kPlainMeasureSpread)) {
+    return false;
+  }
+  return close(ours.volume(kAdaptiveAccuracy), theirs.volume(kAdaptiveAccuracy)) &&
+         close(ours.area(kAdaptiveAccuracy), theirs.area(kAdaptiveAccuracy));
 }
 
 std::string kindsOf(const std::vector<BODY*>& bodies) {
@@ -107,10 +128,7 @@ TEST_P(RealFileTable, ImportRoadAchievesTheRecordedFigures) {
       valid += exported.valid ? 1 : 0;
       for (int i = 0; i < reference.partCount(); ++i) {
         const OcctShape part = reference.part(i);
-        if (used[static_cast<std::size_t>(i)] || !close(exported.shape.volume(), part.volume()) ||
-            !close(exported.shape.area(), part.area())) {
-          continue;
-        }
+        if (used[static_cast<std::size_t>(i)] || !sameSize(exported.shape, part)) continue;
         used[static_cast<std::size_t>(i)] = true;
         ++matching;
         break;

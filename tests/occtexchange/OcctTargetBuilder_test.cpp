@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepBuilderAPI_NurbsConvert.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRepPrimAPI_MakeCone.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
@@ -89,15 +90,17 @@ TEST(OcctTargetBuilder, TableFixturesBecomeValidShapesOfTheirSize) {
   }
 }
 
-TEST(OcctTargetBuilder, RecordedPrimitivesComeBackWithTheirClosedForms) {
+// OCCT primitives, placed off the axes, with their closed-form volumes and areas.
+struct Primitive {
+  const char* name;
+  TopoDS_Shape shape;
+  double volume, area;
+};
+
+std::vector<Primitive> primitives() {
   const gp_Ax2 tilted(gp_Pnt(1.0, -2.0, 0.5), gp_Dir(1.0, 1.0, 1.0), gp_Dir(1.0, -1.0, 0.0));
-  struct Case {
-    const char* name;
-    TopoDS_Shape shape;
-    double volume, area;
-  };
   const double r = 2.0, h = 3.0, R = 5.0;
-  const Case kCases[] = {
+  return {
       {"Box", BRepPrimAPI_MakeBox(tilted, 1.0, 2.0, 3.0).Shape(), 6.0, 22.0},
       {"Cylinder", BRepPrimAPI_MakeCylinder(tilted, r, h).Shape(), kPi * r * r * h,
        2 * kPi * r * h + 2 * kPi * r * r},
@@ -108,7 +111,10 @@ TEST(OcctTargetBuilder, RecordedPrimitivesComeBackWithTheirClosedForms) {
       {"Torus", BRepPrimAPI_MakeTorus(tilted, R, r).Shape(), 2 * kPi * kPi * R * r * r,
        4 * kPi * kPi * R * r},
   };
-  for (const Case& c : kCases) {
+}
+
+TEST(OcctTargetBuilder, RecordedPrimitivesComeBackWithTheirClosedForms) {
+  for (const Primitive& c : primitives()) {
     SCOPED_TRACE(c.name);
     const Built built = buildFrom(recordedFrom(c.shape));
     ASSERT_EQ(built.result, QIROResult::Ok) << (built.problems.empty() ? "" : built.problems[0]);
@@ -117,6 +123,25 @@ TEST(OcctTargetBuilder, RecordedPrimitivesComeBackWithTheirClosedForms) {
     expectNear(built.shape.volume(), c.volume);
     expectNear(built.shape.area(), c.area);
   }
+}
+
+// OCCT's plain measure is off on rational spline faces (by 1e-4 to 1e-2 on the exact spline
+// forms of a cylinder, sphere or torus); with an accuracy the shape is measured to it, which is
+// what a comparison of two models of one part needs.
+TEST(OcctShape, AnAccuracyMeasuresRationalSplineFacesToTheirClosedForms) {
+  int plainOff = 0;
+  for (const Primitive& c : primitives()) {
+    SCOPED_TRACE(c.name);
+    const TopoDS_Shape converted = BRepBuilderAPI_NurbsConvert(c.shape).Shape();
+    const OcctShape shape = OcctShape::fromNative(&converted);
+    const double off = std::max(std::abs(shape.volume() / c.volume - 1.0),
+                                std::abs(shape.area() / c.area - 1.0));
+    plainOff += off > 1e-5 ? 1 : 0;
+    expectNear(shape.volume(1e-9), c.volume);
+    expectNear(shape.area(1e-9), c.area);
+  }
+  EXPECT_GE(plainOff, 3);
+  EXPECT_EQ(OcctShape().volume(1e-9), 0.0);
 }
 
 // An exporter that prefers its 3D curves leaves out the parameter curves its kernel makes on

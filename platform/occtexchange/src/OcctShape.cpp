@@ -98,14 +98,18 @@ bool OcctShape::isValid(std::string* report) const {
   return false;
 }
 
-double OcctShape::volume() const {
+double OcctShape::volume(double accuracy) const {
   if (isNull()) return 0.0;
   try {
     OCC_CATCH_SIGNALS
     double total = 0.0;
     for (TopExp_Explorer s(impl_->shape, TopAbs_SOLID); s.More(); s.Next()) {
       GProp_GProps properties;
-      BRepGProp::VolumeProperties(s.Current(), properties);
+      if (accuracy > 0.0) {
+        BRepGProp::VolumeProperties(s.Current(), properties, accuracy);
+      } else {
+        BRepGProp::VolumeProperties(s.Current(), properties);
+      }
       total += properties.Mass();
     }
     return total;
@@ -114,12 +118,16 @@ double OcctShape::volume() const {
   }
 }
 
-double OcctShape::area() const {
+double OcctShape::area(double accuracy) const {
   if (isNull()) return 0.0;
   try {
     OCC_CATCH_SIGNALS
     GProp_GProps properties;
-    BRepGProp::SurfaceProperties(impl_->shape, properties);
+    if (accuracy > 0.0) {
+      BRepGProp::SurfaceProperties(impl_->shape, properties, accuracy);
+    } else {
+      BRepGProp::SurfaceProperties(impl_->shape, properties);
+    }
     return properties.Mass();
   } catch (const Standard_Failure&) {
     return std::numeric_limits<double>::quiet_NaN();

@@ -25,8 +25,12 @@ public:
   // sub-shapes. A null shape is not valid.
   bool isValid(std::string* report = nullptr) const;
   // The summed volume of the solids and the summed area of the faces; NaN when OCCT fails.
-  double volume() const;
-  double area() const;
+  // Without an accuracy OCCT's plain Gauss measure, which is fast but can be off by 1e-5 to 1e-2
+  // on rational spline faces, by amounts that depend on how the boundary curves are represented;
+  // with one (relative, > 0) OCCT's adaptive measure to that accuracy, much slower on large
+  // spline models.
+  double volume(double accuracy = 0.0) const;
+  double area(double accuracy = 0.0) const;
   // The shape's parts as the target made them: one per body of the exporter.
   int partCount() const;
   OcctShape part(int i) const;
