@@ -45,16 +45,13 @@ struct Row {
   const char* benchmarkOnly = nullptr;
 };
 
-// What the road achieves today: nozzle.igs comes out 1e-5 apart from OCCT's reading (OCCT's own
-// measure of a face with a densely projected parameter curve); hammer's faces, sewn into a solid
-// across gaps of up to 0.3, come out 3e-5 smaller; linkrods' area comes out 2e-5 below OCCT's
-// (edges up to 4e-4 off its spline faces, whose parameter curves bound the faces).
+// What the road achieves today: every file's bodies sound, valid by OCCT and of OCCT's size.
 const Row kTable[] = {
     {&kNozzleStep, 1, 1, 1, 1, 1, 1},
     {&kNozzleIges, 1, 1, 1, 1, 1, 1},
     {&kHammerIges, 1, 1, 1, 1, 1, 1},
     {&kScrewStep, 1, 1, 1, 1, 1, 1},
-    {&kLinkrodsStep, 1, 1, 1, 1, 1, 0},
+    {&kLinkrodsStep, 1, 1, 1, 1, 1, 1},
     {&kAssemblyStep, 18, 18, 18, 18, 18, 18},
     {&kHalterStep, 1, 1, 1, 1, 1, 1},
     {&kHalterIges, 1, 1, 1, 1, 1, 1},
