@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ops/insanity_codes.h"
+#include "ops/tolerance_rounding.h"
 #include "topology/topology_walk.h"
 #include "veltorv/APOINT.h"
 #include "veltorv/BODY.h"
@@ -258,7 +259,7 @@ private:
     for (const VERTEX* v : {e->start(), e->end()}) {
       if (v != nullptr) tol = std::max(tol, v->get_tolerance());
     }
-    return tol * (1.0 + 1e-9);
+    return veltorv::detail::withRounding(tol);
   }
 
   // Where a coedge ends and the next begins in the face's parameters. On a closed surface the
@@ -324,8 +325,7 @@ private:
       worst = std::isnan(gap) ? gap : std::max(worst, gap);
       if (std::isnan(worst)) break;
     }
-    // Rounding aside: a tolerance taken from this very distance at other-rounded parameters.
-    if (!within(worst, std::max(VELresfit, e->get_tolerance()) * (1.0 + 1e-9))) add(kPcurveOffEdge, c);
+    if (!within(worst, veltorv::detail::withRounding(std::max(VELresfit, e->get_tolerance())))) add(kPcurveOffEdge, c);
   }
 
   // The coedge's edge lies on its face's surface within the edge's tolerance, at points inside

@@ -26,6 +26,7 @@
 #include "veltorv/pcurve.h"
 #include "veltorv/surface.h"
 #include "ops/ops_errors.h"
+#include "ops/tolerance_rounding.h"
 
 using veltorv::detail::allocated;
 using veltorv::detail::fail;
@@ -104,7 +105,7 @@ tm_chk_info* tm_check_tedge_tcoedge_bad_geom(const TCOEDGE* coedge) {
       at = t;
     }
   }
-  return worst > tol * (1.0 + 1e-9) ? new tm_chk_info(tedge_tcoedge_bad_geom, coedge, at) : nullptr;
+  return worst > veltorv::detail::withRounding(tol) ? new tm_chk_info(tedge_tcoedge_bad_geom, coedge, at) : nullptr;
 }
 
 outcome stch_check_and_fix_tedges_in_entity(ENTITY* entity) {
